@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/Boxes.h"
 
@@ -186,35 +187,53 @@ void SellmeierModel(double x, std::span<const double> a, double& y, std::span<do
     }
 }
 
-bool SellmeierFormulaSound(const SellmeierPoints& points, std::span<const double> b, std::span<const double> c, int m,
-                           std::span<double> model, double& chisq) {
-    const auto terms = static_cast<std::size_t>(m);
+namespace {
+
+// The rules of a sound formula but the values at the points: B's within the
+// bound, poles outside the band, n > 1 over the range.
+bool termsSound(const SellmeierPoints& points, std::span<const double> b, std::span<const double> c, std::size_t terms) {
     for (std::size_t k = 0; k < terms; ++k)
         if (!(std::fabs(b[k]) <= kLargestSellmeierB) || !std::isfinite(c[k]) ||
             (c[k] >= points.poleLow && c[k] <= points.poleHigh))
             return false;
-    auto value = [&](double x) {
+    for (int g = 0; g <= kRangeChecks; ++g) {
+        const double x = points.xLow + (points.xHigh - points.xLow) * g / kRangeChecks;
         double y = 0;
         for (std::size_t k = 0; k < terms; ++k) y += b[k] * x / (x - c[k]);
-        return y;
-    };
+        if (!(y > 0)) return false;
+    }
+    return true;
+}
+
+// The sum of squares of the model values, which must all be above 0.
+bool sumOfSquares(const SellmeierPoints& points, std::span<const double> model, double& chisq) {
     chisq = 0;
     for (std::size_t i = 0; i < points.x.size(); ++i) {
-        model[i] = value(points.x[i]);
         if (!(model[i] > 0)) return false;
         const double d = points.y[i] - model[i];
         chisq += d * d;
     }
-    for (int g = 0; g <= kRangeChecks; ++g) {
-        const double x = points.xLow + (points.xHigh - points.xLow) * g / kRangeChecks;
-        if (!(value(x) > 0)) return false;
-    }
     return std::isfinite(chisq);
 }
 
-bool SellmeierWithPoles(const SellmeierPoints& points, std::span<const double> poles, int m, SellmeierTrial& trial) {
+}  // namespace
+
+bool SellmeierFormulaSound(const SellmeierPoints& points, std::span<const double> b, std::span<const double> c, int m,
+                           std::span<double> model, double& chisq) {
+    const auto terms = static_cast<std::size_t>(m);
+    for (std::size_t i = 0; i < points.x.size(); ++i) {
+        const double x = points.x[i];
+        model[i] = 0;
+        for (std::size_t k = 0; k < terms; ++k) model[i] += b[k] * x / (x - c[k]);
+    }
+    return sumOfSquares(points, model, chisq) && termsSound(points, b, c, terms);
+}
+
+bool SellmeierWithPoles(const SellmeierPoints& points, std::span<const double> poles, int m, SellmeierTrial& trial,
+                        double above) {
     const std::size_t n = points.x.size();
     const auto terms = static_cast<std::size_t>(m);
+    trial.chisq = std::numeric_limits<double>::quiet_NaN();
     if (m < 1 || m > kMaxSellmeierTerms || n < terms || n > kMaxIndexPoints || poles.size() < terms) return false;
     trial.m = m;
     std::copy_n(poles.begin(), terms, trial.c.begin());
@@ -230,13 +249,16 @@ bool SellmeierWithPoles(const SellmeierPoints& points, std::span<const double> p
     // would make stronger is held at the bound and the others solved again,
     // so that two terms cancelling each other settle there instead of
     // being refused step after step.
+    std::array<std::array<double, kMaxSellmeierTerms>, kMaxIndexPoints> columns;
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t k = 0; k < terms; ++k) columns[i][k] = points.x[i] / (points.x[i] - trial.c[k]);
     std::array<bool, kMaxSellmeierTerms> held{};
     for (std::size_t round = 0; round <= terms; ++round) {
-        std::array<double, kMaxIndexPoints> target{};
+        std::array<double, kMaxIndexPoints> target;
         for (std::size_t i = 0; i < n; ++i) {
             target[i] = points.y[i];
             for (std::size_t k = 0; k < terms; ++k)
-                if (held[k]) target[i] -= trial.b[k] * points.x[i] / (points.x[i] - trial.c[k]);
+                if (held[k]) target[i] -= trial.b[k] * columns[i][k];
         }
         // The free columns x/(x − Ci), made orthonormal by Gram-Schmidt, twice
         // over so that nearly alike columns stay orthogonal; R holds what was
@@ -248,7 +270,7 @@ bool SellmeierWithPoles(const SellmeierPoints& points, std::span<const double> p
             if (!held[k]) column[free++] = k;
         std::array<std::array<double, kMaxSellmeierTerms>, kMaxSellmeierTerms> r{};
         for (std::size_t i = 0; i < n; ++i)
-            for (std::size_t f = 0; f < free; ++f) u[i][f] = points.x[i] / (points.x[i] - trial.c[column[f]]);
+            for (std::size_t f = 0; f < free; ++f) u[i][f] = columns[i][column[f]];
         for (std::size_t k = 0; k < free; ++k) {
             double before = 0;
             for (std::size_t i = 0; i < n; ++i) before += u[i][k] * u[i][k];
@@ -287,9 +309,18 @@ bool SellmeierWithPoles(const SellmeierPoints& points, std::span<const double> p
         held[strongest] = true;
     }
 
-    return SellmeierFormulaSound(points, std::span<const double>(trial.b.data(), terms),
-                                 std::span<const double>(trial.c.data(), terms), m,
-                                 std::span<double>(trial.model.data(), n), trial.chisq);
+    for (std::size_t i = 0; i < n; ++i) {
+        trial.model[i] = 0;
+        for (std::size_t k = 0; k < terms; ++k) trial.model[i] += trial.b[k] * columns[i][k];
+    }
+    if (!sumOfSquares(points, std::span<const double>(trial.model.data(), n), trial.chisq)) {
+        trial.chisq = std::numeric_limits<double>::quiet_NaN();
+        return false;
+    }
+    // A formula no better than one at hand is not worth the rest.
+    if (trial.chisq >= above) return false;
+    return termsSound(points, std::span<const double>(trial.b.data(), terms),
+                      std::span<const double>(trial.c.data(), terms), terms);
 }
 
 bool StartSellmeierIteration(const SellmeierPoints& points, std::span<const double> poles, int m,
@@ -313,30 +344,30 @@ void MarquardtCoefficients(const SellmeierPoints& points, const SellmeierIterati
     const SellmeierTrial& f = it.current;
     // With the B's solved for every set of poles, the residuals move with Q's
     // coefficient of s^k as the part of s^k·model/Q that no B can follow.
-    std::array<std::array<double, kMaxSellmeierTerms>, kMaxIndexPoints> jac{};
+    std::array<std::array<double, kMaxIndexPoints>, kMaxSellmeierTerms> jac;
     for (std::size_t i = 0; i < n; ++i) {
         const double s = points.x[i] / it.x0;
         double q = 0;
         for (std::size_t k = m + 1; k-- > 0;) q = q * s + it.q[k];
-        double power = 1;
+        double power = f.model[i] / q;
         std::size_t j = 0;
         for (std::size_t k = 0; k <= m; ++k, power *= s)
-            if (static_cast<int>(k) != it.held) jac[i][j++] = power * f.model[i] / q;
+            if (static_cast<int>(k) != it.held) jac[j++][i] = power;
     }
-    for (std::size_t j = 0; j < m; ++j) {
-        for (std::size_t k = 0; k < static_cast<std::size_t>(f.free); ++k) {
+    for (std::size_t k = 0; k < static_cast<std::size_t>(f.free); ++k) {
+        for (std::size_t j = 0; j < m; ++j) {
             double dot = 0;
-            for (std::size_t i = 0; i < n; ++i) dot += f.basis[i][k] * jac[i][j];
-            for (std::size_t i = 0; i < n; ++i) jac[i][j] -= dot * f.basis[i][k];
+            for (std::size_t i = 0; i < n; ++i) dot += f.basis[i][k] * jac[j][i];
+            for (std::size_t i = 0; i < n; ++i) jac[j][i] -= dot * f.basis[i][k];
         }
     }
     for (std::size_t a = 0; a < m; ++a) {
         double g = 0;
-        for (std::size_t i = 0; i < n; ++i) g += jac[i][a] * (points.y[i] - f.model[i]);
+        for (std::size_t i = 0; i < n; ++i) g += jac[a][i] * (points.y[i] - f.model[i]);
         beta[a] = -g;
         for (std::size_t b = 0; b <= a; ++b) {
             double s = 0;
-            for (std::size_t i = 0; i < n; ++i) s += jac[i][a] * jac[i][b];
+            for (std::size_t i = 0; i < n; ++i) s += jac[a][i] * jac[b][i];
             alpha(static_cast<int>(a) + 1, static_cast<int>(b) + 1) = s;
             alpha(static_cast<int>(b) + 1, static_cast<int>(a) + 1) = s;
         }
@@ -498,7 +529,14 @@ MarquardtOutcome MarquardtStep(const SellmeierPoints& points, SellmeierIteration
                 for (std::size_t k = 0; k < terms; ++k) scaled[k] = poles[k] / it.x0;
                 if (!coefficientsOf(scaled, m, it.held, q)) continue;
             }
-            if (!SellmeierWithPoles(points, poles, m, trial)) continue;
+            if (!SellmeierWithPoles(points, poles, m, trial, it.current.chisq)) {
+                // Sound at the points but no better: refused as it is.
+                if (trial.chisq >= it.current.chisq) {
+                    it.trialChisq = trial.chisq;
+                    break;
+                }
+                continue;
+            }
             it.trialChisq = trial.chisq;
             if (trial.chisq < it.current.chisq) {
                 it.q = q;

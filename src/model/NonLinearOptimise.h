@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 #include "model/GlassRecord.h"
@@ -81,8 +82,10 @@ bool SellmeierFormulaSound(const SellmeierPoints& points, std::span<const double
                            std::span<double> model, double& chisq);
 
 // The sound formula with these poles (µm², any order), its B's solved by
-// least squares; False when there is none.
-bool SellmeierWithPoles(const SellmeierPoints& points, std::span<const double> poles, int m, SellmeierTrial& trial);
+// least squares; False when there is none, or when its sum of squares is not
+// below above (trial.chisq then holds it).
+bool SellmeierWithPoles(const SellmeierPoints& points, std::span<const double> poles, int m, SellmeierTrial& trial,
+                        double above = std::numeric_limits<double>::infinity());
 
 // Starts the iteration at the given poles (µm²); False when they make no
 // sound formula.
