@@ -185,7 +185,7 @@ constexpr double kFarPole = 1e4;
 // The best choices of places of each kind that are searched from.
 constexpr std::size_t kPerKind = 2;
 // The places, the same way, of the two poles five terms add to three.
-constexpr std::array<double, 6> kExtraPlaces{0.2, 0.5, 0.8, 1.15, 2, 5};
+constexpr std::array<double, 5> kExtraPlaces{0.25, 0.6, 0.85, 1.2, 3};
 // The steps each iteration of the search may take; they never ask, and an
 // iteration that has not settled by then is carried on only when it ends
 // best.
@@ -200,7 +200,7 @@ constexpr int kFiveTermSteps = 30;
 // largest residual (or the points' precision) of that answer's curve, checked
 // at this many intervals over the range.
 constexpr double kFollow = 4;
-constexpr int kFollowChecks = 256;
+constexpr int kFollowChecks = 128;
 
 // An accepted step that lowers the sum of squares by less than this part of
 // it ends the iteration. Five terms stop sooner: their two extra terms are
@@ -500,7 +500,7 @@ using Schedule = std::array<Round, 3>;
 // Three terms: every start a few steps, the best four some more, the best
 // two to the end. Five terms likewise from their many more starts.
 constexpr Schedule kThreeTermRounds{{{99, 3}, {4, 8}, {2, 24}}};
-constexpr Schedule kFiveTermRounds{{{99, 2}, {4, 6}, {2, 22}}};
+constexpr Schedule kFiveTermRounds{{{99, 2}, {3, 6}, {2, 18}}};
 
 // The formulas reached from the starts (poles in slot order) by the schedule.
 std::vector<Formula> searchFrom(const FitPoints& p, const std::vector<std::array<double, 5>>& starts, int m,
