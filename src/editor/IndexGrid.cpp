@@ -200,9 +200,10 @@ bool ReadIndexGrid(IGrid& grid, GlassRecord& glass) {
         m.index[i] = n;
         m.indexSquared[i] = n * n;
     }
-    // The cells hold 10..30000 nm, well inside the 16-bit range.
-    toInt16(points.front().wave, glass.definition.upperWavelength);
-    toInt16(points.back().wave, glass.definition.lowerWavelength);
+    // The waveband holds every point: its ends are rounded outwards. The
+    // cells hold 10..30000 nm, well inside the 16-bit range.
+    toInt16(std::ceil(points.front().wave), glass.definition.upperWavelength);
+    toInt16(std::floor(points.back().wave), glass.definition.lowerWavelength);
     grid.clearText(GridBlock::all());
     FillIndexGrid(grid, glass);
     return true;

@@ -164,26 +164,54 @@ bool linearFit(const LinearForm& form, std::int16_t& nTerms, std::int16_t count,
 // The start poles when none are given (µm²): poles near 56 nm, 114 nm and
 // 12 µm.
 constexpr std::array<double, 3> kStartPoles{0.00314818243, 0.0129910178, 143.604779};
-// Where a formula from the default start is no glass's (a B or a C below 0:
-// barely determined points let the poles wander to wherever they
-// reproduce the points), the fit tries again from the poles of a typical
-// flint and a typical crown, and keeps what these reach when it is a
-// glass's and as good.
+// The poles of a typical flint and a typical crown: starts of the search
+// besides the default one.
 constexpr std::array<std::array<double, 3>, 2> kTypicalPoles{{{0.012, 0.05, 150}, {0.006, 0.02, 100}}};
-// The steps such a second try may take; it never asks.
-constexpr int kSecondTrySteps = 20;
+// No pole stands nearer the points than this part of the wavelength of the
+// nearer end of their span: a pole closer in is a narrow spike that
+// reproduces one point and nothing between.
+constexpr double kPoleClearance = 0.02;
+// Poles at least this far from the band (relative, in wavelength) are far
+// enough: where formulas reproduce the points equally well, the fit prefers
+// poles up to this far out.
+constexpr double kClearEnough = 0.25;
+// The search's places for poles: below the band at these parts of its lower
+// end, above it at these multiples of its upper end (in wavelength).
+constexpr std::array<double, 5> kPlacesBelow{-0.5, 0.15, 0.3, 0.5, 0.75};
+constexpr std::array<double, 4> kPlacesAbove{1.3, 3, 10, 40};
+// A pole this many times farther out than the band's upper end makes its
+// term a mere slope in x.
+constexpr double kFarPole = 1e4;
+// The best choices of places of each kind that are searched from.
+constexpr std::size_t kPerKind = 2;
+// The places, the same way, of the two poles five terms add to three.
+constexpr std::array<double, 5> kExtraPlaces{0.25, 0.6, 0.85, 1.2, 3};
+// The steps each iteration of the search may take; they never ask, and an
+// iteration that has not settled by then is carried on only when it ends
+// best.
+constexpr int kSearchSteps = 25;
 // The five-term iterations never ask either: every formula they reach is
 // sound and no worse than where they started, and once the two extra terms
 // only trade strength along the points the fit would crawl for hundreds of
 // steps for nothing a designer could use. They end after this many steps with
 // the best formula reached.
 constexpr int kFiveTermSteps = 30;
+// A five-term formula keeps within this many times the three-term answer's
+// largest residual (or the points' precision) of that answer's curve, checked
+// at this many intervals over the range.
+constexpr double kFollow = 4;
+constexpr int kFollowChecks = 128;
 
 // An accepted step that lowers the sum of squares by less than this part of
 // it ends the iteration. Five terms stop sooner: their two extra terms are
 // barely determined by most data.
 constexpr double kRelativeStop = 1e-6;
 constexpr double kRelativeStop5 = 1e-5;
+// An iteration whose last kCrawlSteps steps lowered the sum of squares by
+// less than this part of it together ends there.
+constexpr std::size_t kCrawlSteps = 8;
+constexpr double kCrawl = 1e-3;
+
 // A damping this large with the step still refused: no step lowers the sum
 // any more.
 constexpr double kStuckDamping = 1e12;
@@ -234,16 +262,27 @@ double residualBound(std::span<const double> n) {
 }
 
 // The range, µm², that the formula must hold over: the points' and the
-// definition's wavelength limits where it has them.
-void rangeOf(const FitPoints& p, const GlassDefinition& definition, double& low, double& high) {
-    low = *std::min_element(p.x.begin(), p.x.begin() + static_cast<std::ptrdiff_t>(p.count));
-    high = *std::max_element(p.x.begin(), p.x.begin() + static_cast<std::ptrdiff_t>(p.count));
+// definition's wavelength limits where it has them; and the band no pole may
+// enter: that range, widened around the points by the clearance.
+void rangeOf(const FitPoints& p, const GlassDefinition& definition, SellmeierPoints& view) {
+    const auto first = p.x.begin(), last = p.x.begin() + static_cast<std::ptrdiff_t>(p.count);
+    const double low = *std::min_element(first, last), high = *std::max_element(first, last);
+    view.xLow = view.poleLow = low;
+    view.xHigh = view.poleHigh = high;
+    view.poleLow *= (1 - kPoleClearance) * (1 - kPoleClearance);
+    view.poleHigh *= (1 + kPoleClearance) * (1 + kPoleClearance);
     auto xOfLimit = [](std::int16_t nm) {
         const double L = static_cast<float>(nm * 0.001);
         return L * L;
     };
-    if (definition.lowerWavelength > 0) low = std::min(low, xOfLimit(definition.lowerWavelength));
-    if (definition.upperWavelength > 0) high = std::max(high, xOfLimit(definition.upperWavelength));
+    if (definition.lowerWavelength > 0) {
+        view.xLow = std::min(view.xLow, xOfLimit(definition.lowerWavelength));
+        view.poleLow = std::min(view.poleLow, view.xLow);
+    }
+    if (definition.upperWavelength > 0) {
+        view.xHigh = std::max(view.xHigh, xOfLimit(definition.upperWavelength));
+        view.poleHigh = std::max(view.poleHigh, view.xHigh);
+    }
 }
 
 // A formula of the fit: m terms, B's then C's in their slots.
@@ -251,8 +290,10 @@ struct Formula {
     int m = 0;
     std::array<double, 10> a{};
     double chisq = 0;
-    double largest = 0;  // residual in n
-    bool done = false;   // the points reproduced to their precision
+    double largest = 0;    // residual in n
+    bool done = false;     // the points reproduced to their precision
+    bool settled = true;   // its iteration ended; False when it ran out of steps
+    double clearance = 0;  // of its nearest pole from the band, relative, in wavelength
 };
 
 double largestResidual(const FitPoints& p, std::span<const double> model) {
@@ -265,15 +306,45 @@ bool reproduced(const FitPoints& p, double largest, double chisq) {
     return chisq <= p.floor || (p.bound > 0 && largest <= p.bound);
 }
 
+// How far a pole keeps from the band, relative, in wavelength, up to far
+// enough; one at or below 0 (no real wavelength) is far enough.
+double clearanceOf(const FitPoints& p, double c) {
+    if (c <= 0) return kClearEnough;
+    const double ratio = c < p.view.poleLow ? p.view.poleLow / c : c / p.view.poleHigh;
+    return std::min(kClearEnough, std::sqrt(ratio) - 1);
+}
+
+// How far the nearest pole keeps from the band.
+double clearanceOf(const FitPoints& p, const Formula& f) {
+    double nearest = kClearEnough;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(f.m); ++k)
+        nearest = std::min(nearest, clearanceOf(p, f.a[k + static_cast<std::size_t>(f.m)]));
+    return nearest;
+}
+
 // A glass's formula: no B and no pole below 0.
 bool glassLike(const Formula& f) {
     return std::all_of(f.a.begin(), f.a.begin() + 2 * f.m, [](double v) { return v >= 0; });
 }
 
 // A formula as good as another for its user: both reproduce the points to
-// their precision, or its largest residual is no more than a tenth larger.
+// their precision, or its largest residual is hardly larger.
 bool asGood(const Formula& f, const Formula& than) {
-    return than.done ? f.done : f.largest <= 1.1 * than.largest;
+    return than.done ? f.done : f.largest <= 1.02 * than.largest;
+}
+
+// The formula the fit ends with among those it reached: the lowest sum of
+// squares, unless another as good is a glass's where it is not, or keeps its
+// poles farther from the points.
+const Formula& choose(const std::vector<Formula>& ends) {
+    const Formula* best = &ends.front();
+    for (const Formula& f : ends)
+        if (f.chisq < best->chisq) best = &f;
+    const Formula* chosen = best;
+    auto rank = [](const Formula& f) { return std::pair{glassLike(f), f.clearance}; };
+    for (const Formula& f : ends)
+        if (asGood(f, *best) && rank(f) > rank(*chosen)) chosen = &f;
+    return *chosen;
 }
 
 // The formula of given terms when it is sound.
@@ -289,6 +360,7 @@ bool givenFormula(const FitPoints& p, std::span<const double> a, int m, Formula&
     std::copy_n(a.begin(), 2 * terms, f.a.begin());
     f.largest = largestResidual(p, values);
     f.done = reproduced(p, f.largest, f.chisq);
+    f.clearance = clearanceOf(p, f);
     return true;
 }
 
@@ -315,107 +387,294 @@ private:
 };
 
 // How long an iteration may take: a counted one goes on as long as the user
-// lets it; one without a counter stops after its number of steps, and then
-// keeps what it reached, or gives up.
+// lets it; one without a counter stops after its number of steps and keeps
+// what it reached.
 struct StepBudget {
     StepCounter* counter = nullptr;
     int steps = 0;
-    bool keepAtLimit = false;
 };
-constexpr StepBudget kFiveTermBudget{nullptr, kFiveTermSteps, true};
 
 // The iteration on m terms from the poles (µm², in slot order) until the
 // points are reproduced to their precision, a step hardly lowers the sum of
-// squares, or no step lowers it. On kConverged f holds the formula, each pole
-// in the slot of the start pole of the same rank. Where the iteration ends on
-// a formula that is no glass's, the last glass's formula on its way replaces
-// it when that is as good.
-Iteration iterate(const FitPoints& p, std::span<const double> poles, int m, Formula& f, StepBudget budget) {
-    const auto terms = static_cast<std::size_t>(m);
-    std::array<std::size_t, kMaxSellmeierTerms> slot{};
-    for (std::size_t k = 0; k < terms; ++k) slot[k] = k;
-    std::stable_sort(slot.begin(), slot.begin() + m, [&](std::size_t i, std::size_t j) { return poles[i] < poles[j]; });
-    auto formulaOf = [&](const SellmeierTrial& t) {
+// squares, steps together hardly lower it, or no step lowers it. Its formula
+// keeps each pole in the slot of the start pole of the same rank. It can be
+// carried on a few steps at a time, so that a search can follow many starts a
+// little and the best of them further.
+class Descent {
+public:
+    Descent(const FitPoints& p, std::span<const double> poles, int m) : m_p(p), m_m(m) {
+        const auto terms = static_cast<std::size_t>(m);
+        for (std::size_t k = 0; k < terms; ++k) m_slot[k] = k;
+        std::stable_sort(m_slot.begin(), m_slot.begin() + m,
+                         [&](std::size_t i, std::size_t j) { return poles[i] < poles[j]; });
+        m_started = StartSellmeierIteration(p.view, poles, m, m_it);
+        if (m_started) m_f = formulaOf(m_it.current);
+        m_ended = !m_started || m_f.done;
+    }
+    bool started() const { return m_started; }
+    // Ended: reproduced, settled or stuck; not when it only ran out of steps.
+    bool ended() const { return m_ended; }
+    // The formula reached, settled when the iteration ended.
+    Formula formula() const {
+        Formula f = m_f;
+        f.settled = m_ended;
+        return f;
+    }
+    double chisq() const { return m_f.chisq; }
+
+    // Up to the given number of steps, or as many as the counter allows;
+    // False when the user stopped it.
+    bool run(StepBudget budget) {
+        const double relative = m_m == 5 ? kRelativeStop5 : kRelativeStop;
+        for (int steps = 0; !m_ended;) {
+            const double before = m_it.current.chisq;
+            if (m_taken >= kCrawlSteps && before >= (1 - kCrawl) * m_history[m_taken % kCrawlSteps]) {
+                m_ended = true;
+                break;
+            }
+            m_history[m_taken++ % kCrawlSteps] = before;
+            const bool accepted = MarquardtStep(m_p.view, m_it) == MarquardtOutcome::kAccepted;
+            if (accepted) m_f = formulaOf(m_it.current);
+            // A rejected trial that hardly raises the sum: the bottom is flat
+            // to rounding.
+            const bool converged = accepted ? before - m_it.current.chisq <= relative * m_it.current.chisq
+                                            : (m_it.trialChisq >= 0 && m_it.trialChisq - before <= relative * before) ||
+                                                  m_it.lambda > kStuckDamping;
+            if (converged || m_f.done) {
+                m_ended = true;
+                break;
+            }
+            if (budget.counter) {
+                if (!budget.counter->goOn()) return false;
+            } else if (++steps >= budget.steps) {
+                break;
+            }
+        }
+        return true;
+    }
+
+private:
+    Formula formulaOf(const SellmeierTrial& t) const {
+        const auto terms = static_cast<std::size_t>(m_m);
         Formula out;
-        out.m = m;
+        out.m = m_m;
         for (std::size_t r = 0; r < terms; ++r) {
-            out.a[slot[r]] = t.b[r];
-            out.a[slot[r] + terms] = t.c[r];
+            out.a[m_slot[r]] = t.b[r];
+            out.a[m_slot[r] + terms] = t.c[r];
         }
         out.chisq = t.chisq;
-        out.largest = largestResidual(p, std::span<const double>(t.model.data(), p.count));
-        out.done = reproduced(p, out.largest, t.chisq);
+        out.largest = largestResidual(m_p, std::span<const double>(t.model.data(), m_p.count));
+        out.done = reproduced(m_p, out.largest, t.chisq);
+        out.clearance = clearanceOf(m_p, out);
         return out;
-    };
-
-    SellmeierIteration it;
-    if (!StartSellmeierIteration(p.view, poles, m, it)) return Iteration::kFailed;
-    const double relative = m == 5 ? kRelativeStop5 : kRelativeStop;
-    std::optional<Formula> glass;
-    f = formulaOf(it.current);
-    if (glassLike(f)) glass = f;
-    int steps = 0;
-    while (!f.done) {
-        const double before = it.current.chisq;
-        const bool accepted = MarquardtStep(p.view, it) == MarquardtOutcome::kAccepted;
-        if (accepted) {
-            f = formulaOf(it.current);
-            if (glassLike(f)) glass = f;
-        }
-        // A rejected trial that hardly raises the sum: the bottom is flat to
-        // rounding.
-        const bool converged = accepted ? before - it.current.chisq <= relative * it.current.chisq
-                                        : (it.trialChisq >= 0 && it.trialChisq - before <= relative * before) ||
-                                              it.lambda > kStuckDamping;
-        if (converged) break;
-        if (budget.counter) {
-            if (!budget.counter->goOn()) return Iteration::kStopped;
-        } else if (++steps >= budget.steps) {
-            if (!budget.keepAtLimit) return Iteration::kFailed;
-            break;
-        }
     }
-    if (glass && !glassLike(f) && asGood(*glass, f)) f = *glass;
+
+    const FitPoints& m_p;
+    int m_m;
+    std::array<std::size_t, kMaxSellmeierTerms> m_slot{};
+    SellmeierIteration m_it;
+    Formula m_f;
+    bool m_started = false;
+    bool m_ended = true;
+    std::array<double, kCrawlSteps> m_history{};
+    std::size_t m_taken = 0;
+};
+
+// The iteration from the poles (slot order) within the budget; on kConverged
+// f holds the formula it reached.
+Iteration iterate(const FitPoints& p, std::span<const double> poles, int m, Formula& f, StepBudget budget) {
+    Descent d(p, poles, m);
+    if (!d.started()) return Iteration::kFailed;
+    if (!d.run(budget)) return Iteration::kStopped;
+    f = d.formula();
     return Iteration::kConverged;
 }
 
-// The three-term answer: from the given poles when there are some and they
-// lead anywhere, else from the default ones or those of the range; when that
-// formula is no glass's,
-// a glass's as good from a typical start replaces it.
-Iteration threeTerms(const FitPoints& p, const std::array<double, 3>* given, StepCounter& counter, Formula& f) {
-    Iteration outcome = Iteration::kFailed;
-    if (given) outcome = iterate(p, *given, 3, f, {&counter});
-    if (outcome == Iteration::kFailed) outcome = iterate(p, kStartPoles, 3, f, {&counter});
-    // Points beyond the usual range (an infrared crystal's, say) may hold the
-    // default poles: the same poles in proportion to the range's ends.
-    if (outcome == Iteration::kFailed) {
-        const std::array<double, 3> scaled{0.024 * p.view.xLow, 0.1 * p.view.xLow, 25 * p.view.xHigh};
-        outcome = iterate(p, scaled, 3, f, {&counter});
+// How a search follows its starts: each round carries on the best so many
+// of them (by their sums of squares so far) for so many steps.
+struct Round {
+    std::size_t keep;
+    int steps;
+};
+using Schedule = std::array<Round, 3>;
+// Three terms: every start a few steps, the best four some more, the best
+// two to the end. Five terms likewise from their many more starts.
+constexpr Schedule kThreeTermRounds{{{99, 3}, {4, 8}, {2, 24}}};
+constexpr Schedule kFiveTermRounds{{{99, 2}, {3, 6}, {2, 18}}};
+
+// The formulas reached from the starts (poles in slot order) by the schedule.
+std::vector<Formula> searchFrom(const FitPoints& p, const std::vector<std::array<double, 5>>& starts, int m,
+                                const Schedule& rounds) {
+    std::vector<Descent> all;
+    all.reserve(starts.size());
+    for (const auto& poles : starts) {
+        all.emplace_back(p, std::span<const double>(poles.data(), static_cast<std::size_t>(m)), m);
+        if (!all.back().started()) all.pop_back();
     }
-    if (outcome != Iteration::kConverged || glassLike(f)) return outcome;
-    for (const auto& poles : kTypicalPoles) {
-        Formula other;
-        if (iterate(p, poles, 3, other, {nullptr, kSecondTrySteps}) == Iteration::kConverged &&
-            glassLike(other) && asGood(other, f)) {
-            f = other;
-            break;
+    std::vector<Descent*> going;
+    for (auto& d : all) going.push_back(&d);
+    for (const Round& round : rounds) {
+        std::stable_sort(going.begin(), going.end(),
+                         [](const Descent* a, const Descent* b) { return a->chisq() < b->chisq(); });
+        if (going.size() > round.keep) going.resize(round.keep);
+        for (Descent* d : going) d->run({nullptr, round.steps});
+    }
+    std::vector<Formula> ends;
+    for (const auto& d : all) ends.push_back(d.formula());
+    return ends;
+}
+
+// The poles of a formula in its slot order.
+std::array<double, kMaxSellmeierTerms> polesOf(const Formula& f) {
+    std::array<double, kMaxSellmeierTerms> c{};
+    std::copy_n(f.a.begin() + f.m, f.m, c.begin());
+    return c;
+}
+
+// The three-term answer. The iteration from the given poles, then the one
+// from the default poles, ends the fit at once where it reproduces the points
+// to their precision with a glass's formula whose poles keep clear of the
+// points. Otherwise the search goes on from the poles of typical glasses and
+// from the best places for poles below and above the points, and ends with
+// the best formula any of them reached (see choose), carried on until it
+// settles, asking every 30 steps.
+Iteration threeTerms(const FitPoints& p, const std::array<double, 3>* given, StepCounter& counter, Formula& f) {
+    std::vector<Formula> ends;
+    auto search = [&](std::span<const double> poles) {
+        Formula end;
+        if (iterate(p, poles, 3, end, {nullptr, kSearchSteps}) == Iteration::kConverged) ends.push_back(end);
+    };
+    auto enough = [&] {
+        const Formula& e = ends.back();
+        return e.done && glassLike(e) && e.clearance >= kClearEnough;
+    };
+    if (given) {
+        search(*given);
+        if (!ends.empty() && enough()) {
+            f = ends.back();
+            return Iteration::kConverged;
         }
     }
+    const std::size_t before = ends.size();
+    search(kStartPoles);
+    if (ends.size() > before && enough()) {
+        f = ends.back();
+        return Iteration::kConverged;
+    }
+    // The poles of typical glasses, and every choice of three places, two
+    // below the band and one above, three below (one of them at no real
+    // wavelength or not), or one below and two above: the B's these poles
+    // call for are solved at once, and the best two choices of each kind
+    // are searched from.
+    std::vector<std::array<double, 5>> starts;
+    for (const auto& poles : kTypicalPoles) starts.push_back({poles[0], poles[1], poles[2]});
+    const double below = std::sqrt(p.view.poleLow), above = std::sqrt(p.view.poleHigh);
+    std::array<double, kPlacesBelow.size() + kPlacesAbove.size()> places{};
+    for (std::size_t k = 0; k < kPlacesBelow.size(); ++k)
+        places[k] = std::copysign(std::pow(kPlacesBelow[k] * below, 2), kPlacesBelow[k]);
+    for (std::size_t k = 0; k < kPlacesAbove.size(); ++k)
+        places[kPlacesBelow.size() + k] = std::pow(kPlacesAbove[k] * above, 2);
+    using Scored = std::pair<double, std::array<double, 5>>;
+    std::array<std::array<std::optional<Scored>, kPerKind>, 5> best;
+    for (std::size_t i = 0; i < places.size(); ++i)
+        for (std::size_t j = i + 1; j < places.size(); ++j)
+            for (std::size_t k = j + 1; k < places.size(); ++k) {
+                const std::array<double, 5> poles{places[i], places[j], places[k]};
+                SellmeierTrial trial;
+                if (!SellmeierWithPoles(p.view, std::span<const double>(poles.data(), 3), 3, trial)) continue;
+                const std::size_t under =
+                    (i < kPlacesBelow.size()) + (j < kPlacesBelow.size()) + (k < kPlacesBelow.size());
+                auto& kind = best[under == 3 && places[i] < 0 ? 4 : under];
+                std::optional<Scored> next = Scored{trial.chisq, poles};
+                for (auto& slot : kind)
+                    if (!slot || next->first < slot->first) std::swap(slot, next);
+            }
+    for (std::size_t kind = 1; kind < best.size(); ++kind)
+        for (const auto& slot : best[kind])
+            if (slot) starts.push_back(slot->second);
+    for (const Formula& end : searchFrom(p, starts, 3, kThreeTermRounds)) ends.push_back(end);
+    if (ends.empty()) return Iteration::kFailed;
+
+    f = choose(ends);
+    // A pole pressed against the points, or one gone so far that its term
+    // is a mere slope, may only be where the search started from: the same
+    // formula with that pole in the middle distance below or above the points
+    // is searched too, and kept where it does as well.
+    const Formula found = f;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const double c = found.a[k + 3];
+        auto poles = polesOf(found);
+        if (std::fabs(c) > kFarPole * p.view.poleHigh) {
+            for (double times : {4, 25}) {
+                poles[k] = times * p.view.poleHigh;
+                search(std::span<const double>(poles.data(), 3));
+            }
+        } else if (clearanceOf(p, c) < kClearEnough) {
+            poles[k] = c < p.view.poleLow ? 0.25 * p.view.poleLow : 9 * p.view.poleHigh;
+            search(std::span<const double>(poles.data(), 3));
+        }
+    }
+    f = choose(ends);
+    if (f.done || f.settled) return Iteration::kConverged;
+    Formula on;
+    const auto poles = polesOf(f);
+    const Iteration outcome = iterate(p, std::span<const double>(poles.data(), 3), 3, on, {&counter});
+    if (outcome == Iteration::kStopped) return outcome;
+    if (outcome == Iteration::kConverged && on.chisq < f.chisq) f = on;
     return Iteration::kConverged;
 }
 
 // The three-term answer as five terms: two more of no strength, their poles
-// below and above all others, outside the range.
+// below and above all others, outside the band.
 Formula asFiveTerms(const FitPoints& p, const Formula& three) {
     const double lowest = std::min({three.a[3], three.a[4], three.a[5]});
     const double highest = std::max({three.a[3], three.a[4], three.a[5]});
     Formula five = three;
     five.m = 5;
     five.a = {three.a[0], three.a[1], three.a[2], 0, 0, three.a[3], three.a[4], three.a[5],
-              lowest > 0 ? lowest / 2 : 2 * lowest - p.view.xLow,
-              highest > p.view.xHigh ? 10 * highest : 20 * p.view.xHigh};
+              lowest > 0 ? lowest / 2 : 2 * lowest - p.view.poleLow,
+              highest > p.view.poleHigh ? 10 * highest : 20 * p.view.poleHigh};
     return five;
+}
+
+// The five-term answer: the three-term answer as five terms where it
+// reproduces the points to their precision; otherwise the best of it, the
+// iteration from the given start's poles (its end, given), and the
+// iterations from the three-term poles with two more beside them where the
+// points may call for them: of no strength outside all others, one below the
+// band and one above, two above or two below.
+Formula fiveTerms(const FitPoints& p, const Formula& three, const Formula* fromGiven) {
+    std::vector<Formula> ends{asFiveTerms(p, three)};
+    if (three.done) return ends.front();
+    // Two more terms may lower the residuals by following the points closer
+    // than three can; two that wander off between the points instead (a
+    // spike at the end of the range, two poles cancelling each other) only
+    // fit the points' noise.
+    const double allowed = kFollow * std::max(three.largest, p.bound);
+    auto follows = [&](const Formula& five) {
+        for (int g = 0; g <= kFollowChecks; ++g) {
+            const double x = p.view.xLow + (p.view.xHigh - p.view.xLow) * g / kFollowChecks;
+            double n3 = 1, n5 = 1;
+            for (std::size_t k = 0; k < 3; ++k) n3 += three.a[k] * x / (x - three.a[k + 3]);
+            for (std::size_t k = 0; k < 5; ++k) n5 += five.a[k] * x / (x - five.a[k + 5]);
+            if (!(std::fabs(std::sqrt(n5) - std::sqrt(n3)) <= allowed)) return false;
+        }
+        return true;
+    };
+    if (fromGiven && follows(*fromGiven)) ends.push_back(*fromGiven);
+    // The three-term poles with two more: of no strength outside all others,
+    // or at every pair of places below and above the band.
+    std::vector<std::array<double, 5>> starts;
+    starts.push_back({ends.front().a[5], ends.front().a[6], ends.front().a[7], ends.front().a[8], ends.front().a[9]});
+    const double below = std::sqrt(p.view.poleLow), above = std::sqrt(p.view.poleHigh);
+    for (std::size_t i = 0; i < kExtraPlaces.size(); ++i)
+        for (std::size_t j = i + 1; j < kExtraPlaces.size(); ++j) {
+            auto place = [&](double f) { return std::pow(f * (f < 1 ? below : above), 2); };
+            starts.push_back({three.a[3], three.a[4], three.a[5], place(kExtraPlaces[i]), place(kExtraPlaces[j])});
+        }
+    for (const Formula& end : searchFrom(p, starts, 5, kFiveTermRounds))
+        if (follows(end)) ends.push_back(end);
+    return choose(ends);
 }
 
 std::string fiveTermReport(const GlassDefinition& d) {
@@ -495,7 +754,7 @@ bool FitSellmeier(std::int16_t count, std::int16_t nTerms, std::string& report, 
     }
     p.view.x = std::span<const double>(p.x.data(), p.count);
     p.view.y = std::span<const double>(p.y.data(), p.count);
-    rangeOf(p, definition, p.view.xLow, p.view.xHigh);
+    rangeOf(p, definition, p.view);
     p.bound = residualBound(std::span<const double>(p.n.data(), p.count));
     p.floor = static_cast<double>(p.count) * std::pow(16 * std::numeric_limits<double>::epsilon() * yMax, 2);
 
@@ -525,27 +784,19 @@ bool FitSellmeier(std::int16_t count, std::int16_t nTerms, std::string& report, 
         if (outcome == Iteration::kStopped) return false;
         found = outcome == Iteration::kConverged;
     } else if (!found) {
-        // Five terms hold the three: the five-term iteration from the start
-        // when one is given, and the three-term answer, which the five terms
-        // then start from with two weak terms beside it; the fit ends with
-        // the best of these, never worse than the three-term answer.
-        std::optional<Formula> five;
+        // Five terms hold the three: a given start that reproduces the points
+        // is kept; else the iteration from it, where it reproduces them,
+        // ends the fit; else the five-term search around the three-term
+        // answer (see fiveTerms), never worse than that answer.
+        std::optional<Formula> fromGiven;
         std::array<double, 3> strongest{};
         if (useStart) {
             Formula given;
-            if (givenFormula(p, std::span<const double>(start.coefficients.data(), 10), 5, given) && given.done) {
-                result = given;
-                found = true;
-            } else {
-                Formula f;
-                const Iteration outcome =
-                    iterate(p, std::span<const double>(start.coefficients.data() + 5, 5), 5, f, kFiveTermBudget);
-                if (outcome == Iteration::kStopped) return false;
-                if (outcome == Iteration::kConverged) five = f;
-                if (five && five->done) {
-                    result = *five;
-                    found = true;
-                }
+            const std::span<const double> terms(start.coefficients.data(), 10);
+            if (givenFormula(p, terms, 5, given) && given.done) {
+                fromGiven = given;
+            } else if (iterate(p, terms.subspan(5), 5, given, {nullptr, kFiveTermSteps}) == Iteration::kConverged) {
+                fromGiven = given;
             }
             // The start's three strongest terms, for the three-term answer.
             std::array<std::size_t, 5> order{0, 1, 2, 3, 4};
@@ -555,24 +806,18 @@ bool FitSellmeier(std::int16_t count, std::int16_t nTerms, std::string& report, 
             std::sort(order.begin(), order.begin() + 3);
             for (std::size_t k = 0; k < 3; ++k) strongest[k] = start.coefficients[order[k] + 5];
         }
-        if (!found) {
+        if (fromGiven && fromGiven->done) {
+            result = *fromGiven;
+            found = true;
+        } else {
             Formula three;
             const Iteration outcome = threeTerms(p, useStart ? &strongest : nullptr, counter, three);
             if (outcome == Iteration::kStopped) return false;
             if (outcome == Iteration::kConverged) {
-                // Points the three terms reproduce need no more.
-                result = asFiveTerms(p, three);
-                if (!three.done) {
-                    Formula fromThree;
-                    const Iteration more =
-                        iterate(p, std::span<const double>(result.a.data() + 5, 5), 5, fromThree, kFiveTermBudget);
-                    if (more == Iteration::kStopped) return false;
-                    if (more == Iteration::kConverged && fromThree.chisq < result.chisq) result = fromThree;
-                    if (five && five->chisq < result.chisq) result = *five;
-                }
+                result = fiveTerms(p, three, fromGiven ? &*fromGiven : nullptr);
                 found = true;
-            } else if (five) {
-                result = *five;
+            } else if (fromGiven) {
+                result = *fromGiven;
                 found = true;
             }
         }

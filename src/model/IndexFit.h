@@ -39,18 +39,24 @@ std::string SchottFitFailure();
 
 // nTerms 3 (Sellmeier) or 5 (Sellmeier Plus). The formula must hold over the
 // range of the points and the definition's wavelength limits: every formula
-// the fit reaches has its poles outside that range, every |B| at most 100 and
-// n > 1 all over it, and where none reproduces the points the fit fails. The
-// iteration ends as soon as every point is reproduced to half a unit of the
-// last decimal the indices are given in (exact indices give no such bound),
-// or when a step hardly lowers the sum of squares. With useStart it starts
-// from the poles in slots nTerms..2·nTerms−1 of start (the melt maker's
-// parent), falling back to its own start when they lead nowhere. Five terms
-// end with the better of the five-term iteration and the three-term answer
-// with two terms of no strength, never worse than three. Points without
-// dispersion end at once. Every 30th step of the three-term iteration asks
-// whether to go on; without showMessages no box is shown and the fit gives up
-// there instead.
+// the fit reaches has its poles outside that range and no nearer the points
+// than 2 % of the wavelength of the nearer end of their span, every |B| at
+// most 100 and n > 1 all over the range; where none reproduces the points
+// the fit fails. An iteration ends as soon as every point is reproduced to
+// half a unit of the last decimal the indices are given in (exact indices
+// give no such bound), or when its steps hardly lower the sum of squares.
+// The fit searches the poles from several starts (with useStart first from
+// the poles in slots nTerms..2·nTerms−1 of start, the melt maker's parent;
+// a first start that reproduces the points with a glass's formula whose
+// poles keep well clear ends the fit at once) and ends with the best sound
+// formula reached; among formulas that reproduce the points equally well it
+// prefers a glass's (no B or C below 0) with its poles farther out. Five
+// terms end with the three-term answer and two terms of no strength where
+// that reproduces the points; otherwise with the best of it and the
+// five-term formulas that follow the same curve between the points. Points
+// without dispersion end at once. Every 30th step of the last three-term
+// iteration asks whether to go on; without showMessages no box is shown and
+// the fit gives up there instead.
 bool FitSellmeier(std::int16_t count, std::int16_t nTerms, std::string& report, GlassDefinition& definition,
                   MeasuredData& data, const GlassDefinition& start, bool useStart, bool showMessages, IBoxes& boxes);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/Boxes.h"
 
@@ -17,6 +18,8 @@ constexpr double kDistinctPoles = 1e-9;
 // A column that keeps less than this part of itself once the others are
 // taken out of it depends on them.
 constexpr double kDependentColumn = 1e-13;
+// A pole stopped at the band stands this far (relative) outside it.
+constexpr double kEdge = 1e-6;
 
 // The step's solver tells nobody: a step it cannot solve is refused.
 class SilentBoxes : public IBoxes {
@@ -91,14 +94,22 @@ bool realRoots(std::span<const double> d, std::size_t m, std::span<double> roots
     return true;
 }
 
-// The same from real guesses near the roots, the poles of the step before:
-// Aberth's iteration on the real line, which can only end on real roots.
-// False when it does not settle within a few rounds.
-bool realRootsNear(std::span<const double> d, std::size_t m, std::span<const double> guesses,
-                   std::span<double> roots) {
+}  // namespace
+
+bool RealRootsNear(std::span<const double> d, std::size_t m, std::span<const double> guesses, std::span<double> roots) {
+    if (m == 0 || m > kMaxSellmeierTerms || d.size() < m || guesses.size() < m || roots.size() < m) return false;
     std::array<double, kMaxSellmeierTerms> z{};
     std::copy_n(guesses.begin(), m, z.begin());
-    for (int round = 0; round < 30; ++round) {
+    // Aberth's correction pushes each guess away from the others; two equal
+    // guesses would push each other by 1/0 and never move. Part them first.
+    for (std::size_t k = 0; k < m; ++k) {
+        if (!std::isfinite(z[k])) return false;
+        for (std::size_t j = 0; j < k; ++j)
+            if (std::fabs(z[k] - z[j]) <= 1e-9 * std::max({std::fabs(z[k]), std::fabs(z[j]), 1e-300}))
+                z[k] = z[j] + 0.05 * std::max(std::fabs(z[j]), 1e-3) * static_cast<double>(k - j);
+    }
+    double before = 0;
+    for (int round = 0; round < 16; ++round) {
         double largest = 0;
         for (std::size_t k = 0; k < m; ++k) {
             double value = 0, slope = 0;
@@ -114,13 +125,27 @@ bool realRootsNear(std::span<const double> d, std::size_t m, std::span<const dou
             largest = std::max(largest, std::fabs(step) / std::max(std::fabs(z[k]), 1e-300));
         }
         if (largest < 1e-14) {
+            // Settled is not solved: each must make Q vanish to its rounding.
+            for (std::size_t k = 0; k < m; ++k) {
+                double value = 0, slope = 0, size = 0, power = 1;
+                monic(d, m, z[k], value, slope);
+                for (std::size_t j = 0; j < m; ++j, power *= std::fabs(z[k])) size += std::fabs(d[j]) * power;
+                size += power;
+                if (!(std::fabs(value) <= 1e-9 * size)) return false;
+            }
             std::copy_n(z.begin(), m, roots.begin());
             std::sort(roots.begin(), roots.begin() + static_cast<std::ptrdiff_t>(m));
             return true;
         }
+        // Near real roots the steps shrink at once; steps that do not are
+        // heading for roots off the real line, or for one root twice.
+        if (round >= 3 && largest > 0.25 * before) return false;
+        before = largest;
     }
     return false;
 }
+
+namespace {
 
 // The scaled poles of Q's coefficients q (q[m] not 0), ascending: from the
 // guesses when they lead there, else from nothing.
@@ -130,7 +155,7 @@ bool polesOf(const std::array<double, kMaxSellmeierTerms + 1>& q, int m, std::sp
     if (q[n] == 0) return false;
     std::array<double, kMaxSellmeierTerms> d{};
     for (std::size_t k = 0; k < n; ++k) d[k] = q[k] / q[n];
-    return realRootsNear(d, n, guesses, poles) || realRoots(d, n, poles);
+    return RealRootsNear(d, n, guesses, poles) || realRoots(d, n, poles);
 }
 
 // Q = Π (s − ci), scaled so that the coefficient held is 1; False when it is 0.
@@ -162,35 +187,53 @@ void SellmeierModel(double x, std::span<const double> a, double& y, std::span<do
     }
 }
 
-bool SellmeierFormulaSound(const SellmeierPoints& points, std::span<const double> b, std::span<const double> c, int m,
-                           std::span<double> model, double& chisq) {
-    const auto terms = static_cast<std::size_t>(m);
+namespace {
+
+// The rules of a sound formula but the values at the points: B's within the
+// bound, poles outside the band, n > 1 over the range.
+bool termsSound(const SellmeierPoints& points, std::span<const double> b, std::span<const double> c, std::size_t terms) {
     for (std::size_t k = 0; k < terms; ++k)
         if (!(std::fabs(b[k]) <= kLargestSellmeierB) || !std::isfinite(c[k]) ||
-            (c[k] >= points.xLow && c[k] <= points.xHigh))
+            (c[k] >= points.poleLow && c[k] <= points.poleHigh))
             return false;
-    auto value = [&](double x) {
+    for (int g = 0; g <= kRangeChecks; ++g) {
+        const double x = points.xLow + (points.xHigh - points.xLow) * g / kRangeChecks;
         double y = 0;
         for (std::size_t k = 0; k < terms; ++k) y += b[k] * x / (x - c[k]);
-        return y;
-    };
+        if (!(y > 0)) return false;
+    }
+    return true;
+}
+
+// The sum of squares of the model values, which must all be above 0.
+bool sumOfSquares(const SellmeierPoints& points, std::span<const double> model, double& chisq) {
     chisq = 0;
     for (std::size_t i = 0; i < points.x.size(); ++i) {
-        model[i] = value(points.x[i]);
         if (!(model[i] > 0)) return false;
         const double d = points.y[i] - model[i];
         chisq += d * d;
     }
-    for (int g = 0; g <= kRangeChecks; ++g) {
-        const double x = points.xLow + (points.xHigh - points.xLow) * g / kRangeChecks;
-        if (!(value(x) > 0)) return false;
-    }
     return std::isfinite(chisq);
 }
 
-bool SellmeierWithPoles(const SellmeierPoints& points, std::span<const double> poles, int m, SellmeierTrial& trial) {
+}  // namespace
+
+bool SellmeierFormulaSound(const SellmeierPoints& points, std::span<const double> b, std::span<const double> c, int m,
+                           std::span<double> model, double& chisq) {
+    const auto terms = static_cast<std::size_t>(m);
+    for (std::size_t i = 0; i < points.x.size(); ++i) {
+        const double x = points.x[i];
+        model[i] = 0;
+        for (std::size_t k = 0; k < terms; ++k) model[i] += b[k] * x / (x - c[k]);
+    }
+    return sumOfSquares(points, model, chisq) && termsSound(points, b, c, terms);
+}
+
+bool SellmeierWithPoles(const SellmeierPoints& points, std::span<const double> poles, int m, SellmeierTrial& trial,
+                        double above) {
     const std::size_t n = points.x.size();
     const auto terms = static_cast<std::size_t>(m);
+    trial.chisq = std::numeric_limits<double>::quiet_NaN();
     if (m < 1 || m > kMaxSellmeierTerms || n < terms || n > kMaxIndexPoints || poles.size() < terms) return false;
     trial.m = m;
     std::copy_n(poles.begin(), terms, trial.c.begin());
@@ -202,40 +245,82 @@ bool SellmeierWithPoles(const SellmeierPoints& points, std::span<const double> p
             return false;
     }
 
-    // The columns x/(x − Ci), made orthonormal by Gram-Schmidt, twice over so
-    // that nearly alike columns stay orthogonal; R holds what was taken out.
-    auto& u = trial.basis;
-    std::array<std::array<double, kMaxSellmeierTerms>, kMaxSellmeierTerms> r{};
+    // The B's by least squares, each within the bound: one that the points
+    // would make stronger is held at the bound and the others solved again,
+    // so that two terms cancelling each other settle there instead of
+    // being refused step after step.
+    std::array<std::array<double, kMaxSellmeierTerms>, kMaxIndexPoints> columns;
     for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t k = 0; k < terms; ++k) u[i][k] = points.x[i] / (points.x[i] - trial.c[k]);
-    for (std::size_t k = 0; k < terms; ++k) {
-        double before = 0;
-        for (std::size_t i = 0; i < n; ++i) before += u[i][k] * u[i][k];
-        for (int pass = 0; pass < 2; ++pass)
-            for (std::size_t j = 0; j < k; ++j) {
-                double dot = 0;
-                for (std::size_t i = 0; i < n; ++i) dot += u[i][j] * u[i][k];
-                r[j][k] += dot;
-                for (std::size_t i = 0; i < n; ++i) u[i][k] -= dot * u[i][j];
-            }
-        double after = 0;
-        for (std::size_t i = 0; i < n; ++i) after += u[i][k] * u[i][k];
-        if (!std::isfinite(before) || !(std::sqrt(after) > kDependentColumn * std::sqrt(before))) return false;
-        r[k][k] = std::sqrt(after);
-        for (std::size_t i = 0; i < n; ++i) u[i][k] /= r[k][k];
-    }
-    std::array<double, kMaxSellmeierTerms> t{};
-    for (std::size_t k = 0; k < terms; ++k)
-        for (std::size_t i = 0; i < n; ++i) t[k] += u[i][k] * points.y[i];
-    for (std::size_t k = terms; k-- > 0;) {
-        double s = t[k];
-        for (std::size_t j = k + 1; j < terms; ++j) s -= r[k][j] * trial.b[j];
-        trial.b[k] = s / r[k][k];
+        for (std::size_t k = 0; k < terms; ++k) columns[i][k] = points.x[i] / (points.x[i] - trial.c[k]);
+    std::array<bool, kMaxSellmeierTerms> held{};
+    for (std::size_t round = 0; round <= terms; ++round) {
+        std::array<double, kMaxIndexPoints> target;
+        for (std::size_t i = 0; i < n; ++i) {
+            target[i] = points.y[i];
+            for (std::size_t k = 0; k < terms; ++k)
+                if (held[k]) target[i] -= trial.b[k] * columns[i][k];
+        }
+        // The free columns x/(x − Ci), made orthonormal by Gram-Schmidt, twice
+        // over so that nearly alike columns stay orthogonal; R holds what was
+        // taken out.
+        auto& u = trial.basis;
+        std::array<std::size_t, kMaxSellmeierTerms> column{};
+        std::size_t free = 0;
+        for (std::size_t k = 0; k < terms; ++k)
+            if (!held[k]) column[free++] = k;
+        std::array<std::array<double, kMaxSellmeierTerms>, kMaxSellmeierTerms> r{};
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t f = 0; f < free; ++f) u[i][f] = columns[i][column[f]];
+        for (std::size_t k = 0; k < free; ++k) {
+            double before = 0;
+            for (std::size_t i = 0; i < n; ++i) before += u[i][k] * u[i][k];
+            for (int pass = 0; pass < 2; ++pass)
+                for (std::size_t j = 0; j < k; ++j) {
+                    double dot = 0;
+                    for (std::size_t i = 0; i < n; ++i) dot += u[i][j] * u[i][k];
+                    r[j][k] += dot;
+                    for (std::size_t i = 0; i < n; ++i) u[i][k] -= dot * u[i][j];
+                }
+            double after = 0;
+            for (std::size_t i = 0; i < n; ++i) after += u[i][k] * u[i][k];
+            if (!std::isfinite(before) || !(std::sqrt(after) > kDependentColumn * std::sqrt(before))) return false;
+            r[k][k] = std::sqrt(after);
+            for (std::size_t i = 0; i < n; ++i) u[i][k] /= r[k][k];
+        }
+        std::array<double, kMaxSellmeierTerms> t{}, b{};
+        for (std::size_t k = 0; k < free; ++k)
+            for (std::size_t i = 0; i < n; ++i) t[k] += u[i][k] * target[i];
+        for (std::size_t k = free; k-- > 0;) {
+            double v = t[k];
+            for (std::size_t j = k + 1; j < free; ++j) v -= r[k][j] * b[j];
+            b[k] = v / r[k][k];
+        }
+        trial.free = static_cast<int>(free);
+        std::size_t strongest = terms;
+        double most = 1;
+        for (std::size_t f = 0; f < free; ++f) {
+            trial.b[column[f]] = b[f];
+            const double over = std::fabs(b[f]) / kLargestSellmeierB;
+            if (over > most) most = over, strongest = column[f];
+        }
+        if (strongest == terms) break;
+        if (!std::isfinite(most)) return false;
+        trial.b[strongest] = std::copysign(kLargestSellmeierB, trial.b[strongest]);
+        held[strongest] = true;
     }
 
-    return SellmeierFormulaSound(points, std::span<const double>(trial.b.data(), terms),
-                                 std::span<const double>(trial.c.data(), terms), m,
-                                 std::span<double>(trial.model.data(), n), trial.chisq);
+    for (std::size_t i = 0; i < n; ++i) {
+        trial.model[i] = 0;
+        for (std::size_t k = 0; k < terms; ++k) trial.model[i] += trial.b[k] * columns[i][k];
+    }
+    if (!sumOfSquares(points, std::span<const double>(trial.model.data(), n), trial.chisq)) {
+        trial.chisq = std::numeric_limits<double>::quiet_NaN();
+        return false;
+    }
+    // A formula no better than one at hand is not worth the rest.
+    if (trial.chisq >= above) return false;
+    return termsSound(points, std::span<const double>(trial.b.data(), terms),
+                      std::span<const double>(trial.c.data(), terms), terms);
 }
 
 bool StartSellmeierIteration(const SellmeierPoints& points, std::span<const double> poles, int m,
@@ -247,7 +332,7 @@ bool StartSellmeierIteration(const SellmeierPoints& points, std::span<const doub
     std::array<double, kMaxSellmeierTerms> scaled{};
     for (std::size_t k = 0; k < static_cast<std::size_t>(m); ++k) {
         scaled[k] = it.current.c[k] / it.x0;
-        if (it.current.c[k] < points.xLow) ++it.held;
+        if (it.current.c[k] < points.poleLow) ++it.held;
     }
     return coefficientsOf(scaled, m, it.held, it.q);
 }
@@ -259,64 +344,199 @@ void MarquardtCoefficients(const SellmeierPoints& points, const SellmeierIterati
     const SellmeierTrial& f = it.current;
     // With the B's solved for every set of poles, the residuals move with Q's
     // coefficient of s^k as the part of s^k·model/Q that no B can follow.
-    std::array<std::array<double, kMaxSellmeierTerms>, kMaxIndexPoints> jac{};
+    std::array<std::array<double, kMaxIndexPoints>, kMaxSellmeierTerms> jac;
     for (std::size_t i = 0; i < n; ++i) {
         const double s = points.x[i] / it.x0;
         double q = 0;
         for (std::size_t k = m + 1; k-- > 0;) q = q * s + it.q[k];
-        double power = 1;
+        double power = f.model[i] / q;
         std::size_t j = 0;
         for (std::size_t k = 0; k <= m; ++k, power *= s)
-            if (static_cast<int>(k) != it.held) jac[i][j++] = power * f.model[i] / q;
+            if (static_cast<int>(k) != it.held) jac[j++][i] = power;
     }
-    for (std::size_t j = 0; j < m; ++j) {
-        for (std::size_t k = 0; k < m; ++k) {
+    for (std::size_t k = 0; k < static_cast<std::size_t>(f.free); ++k) {
+        for (std::size_t j = 0; j < m; ++j) {
             double dot = 0;
-            for (std::size_t i = 0; i < n; ++i) dot += f.basis[i][k] * jac[i][j];
-            for (std::size_t i = 0; i < n; ++i) jac[i][j] -= dot * f.basis[i][k];
+            for (std::size_t i = 0; i < n; ++i) dot += f.basis[i][k] * jac[j][i];
+            for (std::size_t i = 0; i < n; ++i) jac[j][i] -= dot * f.basis[i][k];
         }
     }
     for (std::size_t a = 0; a < m; ++a) {
         double g = 0;
-        for (std::size_t i = 0; i < n; ++i) g += jac[i][a] * (points.y[i] - f.model[i]);
+        for (std::size_t i = 0; i < n; ++i) g += jac[a][i] * (points.y[i] - f.model[i]);
         beta[a] = -g;
         for (std::size_t b = 0; b <= a; ++b) {
             double s = 0;
-            for (std::size_t i = 0; i < n; ++i) s += jac[i][a] * jac[i][b];
+            for (std::size_t i = 0; i < n; ++i) s += jac[a][i] * jac[b][i];
             alpha(static_cast<int>(a) + 1, static_cast<int>(b) + 1) = s;
             alpha(static_cast<int>(b) + 1, static_cast<int>(a) + 1) = s;
         }
     }
 }
 
+namespace {
+
+using Vector = std::array<double, kMaxSellmeierTerms>;
+
+// v less its parts along the first count of the orthonormal vectors, then
+// scaled to length 1; its length before scaling.
+double orthonormalise(Vector& v, const std::array<Vector, kMaxSellmeierTerms>& vectors, std::size_t count,
+                      std::size_t m) {
+    for (std::size_t i = 0; i < count; ++i) {
+        double dot = 0;
+        for (std::size_t j = 0; j < m; ++j) dot += v[j] * vectors[i][j];
+        for (std::size_t j = 0; j < m; ++j) v[j] -= dot * vectors[i][j];
+    }
+    double norm = 0;
+    for (std::size_t j = 0; j < m; ++j) norm += v[j] * v[j];
+    norm = std::sqrt(norm);
+    if (norm > 0)
+        for (std::size_t j = 0; j < m; ++j) v[j] /= norm;
+    return norm;
+}
+
+// The damped step of the free coefficients that keeps Q's value 0 at each of
+// the scaled poles held (none: the plain step): solved in a basis of the
+// steps that keep them roots.
+bool dampedStep(const MatrixD& alpha, std::span<const double> beta, const SellmeierIteration& it,
+                std::span<const double> held, std::span<double> step) {
+    const auto m = static_cast<std::size_t>(it.m);
+    // Rows: Q's value at each held pole as a function of the free coefficients.
+    std::array<Vector, kMaxSellmeierTerms> rows{};
+    std::size_t r = 0;
+    for (double s : held) {
+        Vector row{};
+        double power = 1;
+        std::size_t j = 0;
+        for (std::size_t k = 0; k <= m; ++k, power *= s)
+            if (static_cast<int>(k) != it.held) row[j++] = power;
+        if (orthonormalise(row, rows, r, m) > 1e-12) rows[r++] = row;
+    }
+    // An orthonormal basis of the steps those rows leave at 0.
+    std::array<Vector, kMaxSellmeierTerms> basis{};
+    std::size_t free = 0;
+    for (std::size_t e = 0; e < m && free + r < m; ++e) {
+        Vector v{};
+        v[e] = 1;
+        double norm = orthonormalise(v, rows, r, m);
+        if (norm > 0) norm *= orthonormalise(v, basis, free, m);
+        if (norm >= 1e-6) basis[free++] = v;
+    }
+    if (free == 0) return false;
+    const int n = static_cast<int>(free);
+    MatrixD reduced, rhs;
+    double largest = 0;
+    for (std::size_t a = 0; a < free; ++a) {
+        double b = 0;
+        for (std::size_t j = 0; j < m; ++j) b += basis[a][j] * beta[j];
+        rhs(static_cast<int>(a) + 1, 1) = b;
+        for (std::size_t c = 0; c < free; ++c) {
+            double v = 0;
+            if (r == 0) {
+                v = alpha(static_cast<int>(a) + 1, static_cast<int>(c) + 1);
+            } else {
+                for (std::size_t j = 0; j < m; ++j)
+                    for (std::size_t k = 0; k < m; ++k)
+                        v += basis[a][j] * alpha(static_cast<int>(j) + 1, static_cast<int>(k) + 1) * basis[c][k];
+            }
+            reduced(static_cast<int>(a) + 1, static_cast<int>(c) + 1) = v;
+        }
+        largest = std::max(largest, reduced(static_cast<int>(a) + 1, static_cast<int>(a) + 1));
+    }
+    for (int j = 1; j <= n; ++j)
+        // A direction the points do not feel still gets some damping.
+        reduced(j, j) += it.lambda * std::max(reduced(j, j), 1e-12 * largest);
+    SilentBoxes quiet;
+    if (!GaussJordanSolve(reduced, n, rhs, 1, false, quiet)) return false;
+    for (std::size_t j = 0; j < m; ++j) {
+        step[j] = 0;
+        for (std::size_t a = 0; a < free; ++a) step[j] += basis[a][j] * rhs(static_cast<int>(a) + 1, 1);
+    }
+    return true;
+}
+
+// Q's coefficients after the step of the free ones.
+std::array<double, kMaxSellmeierTerms + 1> stepped(const SellmeierIteration& it, std::span<const double> step,
+                                                   double length) {
+    std::array<double, kMaxSellmeierTerms + 1> q = it.q;
+    std::size_t j = 0;
+    for (std::size_t k = 0; k <= static_cast<std::size_t>(it.m); ++k)
+        if (static_cast<int>(k) != it.held) q[k] += length * step[j++];
+    return q;
+}
+
+}  // namespace
+
 MarquardtOutcome MarquardtStep(const SellmeierPoints& points, SellmeierIteration& it) {
     const int m = it.m;
-    MatrixD alpha, rhs;
+    const auto terms = static_cast<std::size_t>(m);
+    MatrixD alpha;
     std::array<double, kMaxSellmeierTerms> beta{};
     MarquardtCoefficients(points, it, alpha, beta);
-    double largest = 0;
-    for (int j = 1; j <= m; ++j) largest = std::max(largest, alpha(j, j));
-    for (int j = 1; j <= m; ++j) {
-        // A pole the points do not feel still gets some damping.
-        alpha(j, j) += it.lambda * std::max(alpha(j, j), 1e-12 * largest);
-        rhs(j, 1) = beta[static_cast<std::size_t>(j - 1)];
-    }
-    SilentBoxes quiet;
+    const double lowEdge = points.poleLow * (1 - kEdge), highEdge = points.poleHigh * (1 + kEdge);
+    std::array<double, kMaxSellmeierTerms> guesses{};
+    for (std::size_t k = 0; k < terms; ++k) guesses[k] = it.current.c[k] / it.x0;
+
     it.trialChisq = -1;
-    if (GaussJordanSolve(alpha, m, rhs, 1, false, quiet)) {
-        std::array<double, kMaxSellmeierTerms> guesses{};
-        for (std::size_t k = 0; k < static_cast<std::size_t>(m); ++k) guesses[k] = it.current.c[k] / it.x0;
+    std::array<double, kMaxSellmeierTerms> step{};
+    bool solved = dampedStep(alpha, beta, it, {}, step);
+    // A pole that earlier steps stopped at the band's edge stays there while
+    // the step would take it further in: the step is then the best one that
+    // keeps it, so that the others settle instead of crawling along.
+    std::array<double, kMaxSellmeierTerms> held{};
+    std::size_t holds = 0;
+    for (std::size_t k = 0; k < terms; ++k)
+        if (it.current.c[k] == lowEdge || it.current.c[k] == highEdge) held[holds++] = it.current.c[k] / it.x0;
+    if (holds > 0) {
+        bool outwards = solved;
+        std::array<double, kMaxSellmeierTerms> free{};
+        if (solved && polesOf(stepped(it, step, 1), m, guesses, free)) {
+            for (std::size_t h = 0; h < holds; ++h) {
+                double nearest = free[0];
+                for (std::size_t k = 1; k < terms; ++k)
+                    if (std::fabs(free[k] - held[h]) < std::fabs(nearest - held[h])) nearest = free[k];
+                const bool low = held[h] * it.x0 < points.poleLow;
+                outwards = outwards && (low ? nearest < held[h] : nearest > held[h]);
+            }
+        } else {
+            outwards = false;
+        }
+        if (!outwards) solved = dampedStep(alpha, beta, it, std::span<const double>(held.data(), holds), step);
+    }
+    if (solved) {
         SellmeierTrial trial;
         double length = 1;
         for (int shortened = 0; shortened <= kShortenings; ++shortened, length /= 2) {
-            std::array<double, kMaxSellmeierTerms + 1> q = it.q;
-            std::size_t j = 1;
-            for (std::size_t k = 0; k <= static_cast<std::size_t>(m); ++k)
-                if (static_cast<int>(k) != it.held) q[k] += length * rhs(static_cast<int>(j++), 1);
+            std::array<double, kMaxSellmeierTerms + 1> q = stepped(it, step, length);
             std::array<double, kMaxSellmeierTerms> poles{};
             if (!polesOf(q, m, guesses, poles)) continue;
-            for (double& c : poles) c *= it.x0;
-            if (!SellmeierWithPoles(points, poles, m, trial)) continue;
+            // A pole the step takes into the band stops at the edge it came
+            // from, so that an optimum against the edge is reached, not
+            // crawled towards; one held there stays exactly there.
+            bool moved = false;
+            for (std::size_t k = 0; k < terms; ++k) {
+                double& c = poles[k];
+                c *= it.x0;
+                const bool inside = c >= points.poleLow && c <= points.poleHigh;
+                const double edge = static_cast<int>(k) < it.held ? lowEdge : highEdge;
+                if (inside || (c != edge && std::fabs(c - edge) <= 1e-9 * std::fabs(edge))) {
+                    c = inside ? (static_cast<int>(k) < it.held ? lowEdge : highEdge) : edge;
+                    moved = true;
+                }
+            }
+            if (moved) {
+                std::array<double, kMaxSellmeierTerms> scaled{};
+                for (std::size_t k = 0; k < terms; ++k) scaled[k] = poles[k] / it.x0;
+                if (!coefficientsOf(scaled, m, it.held, q)) continue;
+            }
+            if (!SellmeierWithPoles(points, poles, m, trial, it.current.chisq)) {
+                // Sound at the points but no better: refused as it is.
+                if (trial.chisq >= it.current.chisq) {
+                    it.trialChisq = trial.chisq;
+                    break;
+                }
+                continue;
+            }
             it.trialChisq = trial.chisq;
             if (trial.chisq < it.current.chisq) {
                 it.q = q;

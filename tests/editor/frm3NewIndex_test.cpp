@@ -90,11 +90,33 @@ TEST_F(IndexTabTest, SortKeepsCompleteRowsLongestFirst) {
     EXPECT_EQ(column(2, 4), (Texts{"1.5070000", "1.5100000", "1.5200000", "1.5168000"}));
     EXPECT_EQ(column(3, 4), (Texts{"1.00", "0.50", "1.00", "1.00"}));
     EXPECT_EQ(glass().indexPointCount, 4);
-    EXPECT_EQ(glass().definition.upperWavelength, 1000);
-    EXPECT_EQ(glass().definition.lowerWavelength, 588);
+    // The waveband holds every point.
+    EXPECT_EQ(glass().definition.upperWavelength, 1001);
+    EXPECT_EQ(glass().definition.lowerWavelength, 587);
     EXPECT_DOUBLE_EQ(glass().measured.indexWavelengthUm[1], static_cast<double>(1000.4f) * 0.001);
     EXPECT_EQ(glass().measured.index[2], static_cast<double>(1.51f));
     EXPECT_EQ(glass().measured.indexSquared[2], static_cast<double>(1.51f) * static_cast<double>(1.51f));
+}
+
+// The waveband the points claim holds each of them, ends on whole nm or not:
+// a set from the g line to the C line claims 435..657 nm, not 436..656.
+TEST_F(IndexTabTest, TheWavebandHoldsEveryPoint) {
+    struct Case {
+        const char* points;
+        std::int16_t lower, upper;
+    };
+    const Case cases[] = {
+        {"656.2725\t1.51432\r\n587.5618\t1.5168\r\n435.8343\t1.52668\r\n", 435, 657},
+        {"700\t1.51\r\n400\t1.53\r\n", 400, 700},
+        {"1000.5\t1.507\r\n400.5\t1.53\r\n", 400, 1001},
+    };
+    for (const Case& c : cases) {
+        openNew();
+        paste(c.points);
+        form.comIndexSort_Click();
+        EXPECT_EQ(glass().definition.lowerWavelength, c.lower) << c.points;
+        EXPECT_EQ(glass().definition.upperWavelength, c.upper) << c.points;
+    }
 }
 
 TEST_F(IndexTabTest, EachFormulaIsFittedWithItsReport) {
