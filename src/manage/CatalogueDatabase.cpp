@@ -108,10 +108,23 @@ int compareNoCase(void*, int na, const void* a, int nb, const void* b) {
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
+// A prepared statement in use: one of its own, finalized when done, or one of
+// the connection's cache, reset with its bindings cleared when done, so that
+// no statement holds the file's read lock past its use.
 class Statement {
 public:
-    Statement(sqlite3* db, const std::string& sql) { m_rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &m_stmt, nullptr); }
-    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(sqlite3* db, const std::string& sql) : m_owned(true) {
+        m_rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &m_stmt, nullptr);
+    }
+    Statement(sqlite3_stmt* cached, int rc) : m_stmt(cached), m_rc(rc), m_owned(false) {}
+    ~Statement() {
+        if (m_owned) {
+            sqlite3_finalize(m_stmt);
+        } else if (m_stmt) {
+            sqlite3_reset(m_stmt);
+            sqlite3_clear_bindings(m_stmt);
+        }
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -150,7 +163,20 @@ public:
 private:
     sqlite3_stmt* m_stmt = nullptr;
     int m_rc = SQLITE_OK;
+    bool m_owned;
 };
+
+// Column names are found ignoring ASCII case, as the engine finds them.
+std::string lowerAscii(std::string_view name) {
+    std::string out(name);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return out;
+}
+
+// Enough for every statement a page or a batch runs; more means texts that
+// do not repeat, and the cache starts afresh.
+constexpr std::size_t kMaxCachedStatements = 64;
 
 bool isKnownTable(std::string_view name) {
     return EqualsIgnoreCase(name, kGlassDataTable) || EqualsIgnoreCase(name, kArchiveTable);
@@ -255,9 +281,29 @@ bool CatalogueDatabase::openFile(const std::string& path) {
 }
 
 void CatalogueDatabase::close() {
+    dropStatements();
     if (m_db) sqlite3_close_v2(m_db);  // rolls back an open transaction
     m_db = nullptr;
     m_tables.clear();
+}
+
+void CatalogueDatabase::dropStatements() {
+    for (auto& [sql, stmt] : m_statements) sqlite3_finalize(stmt);
+    m_statements.clear();
+}
+
+sqlite3_stmt* CatalogueDatabase::cachedStatement(const std::string& sql, int& rc) {
+    rc = SQLITE_OK;
+    if (const auto it = m_statements.find(sql); it != m_statements.end()) return it->second;
+    if (m_statements.size() >= kMaxCachedStatements) dropStatements();
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v3(m_db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    m_statements.emplace(sql, stmt);
+    return stmt;
 }
 
 bool CatalogueDatabase::exec(const char* sql) {
@@ -325,14 +371,14 @@ const CatalogueDatabase::TableInfo* CatalogueDatabase::table(std::string_view na
         return nullptr;
     }
     info.name = EqualsIgnoreCase(name, kGlassDataTable) ? kGlassDataTable : kArchiveTable;
+    for (std::size_t i = info.columns.size(); i-- > 0;) info.byName[lowerAscii(info.columns[i])] = static_cast<int>(i);
     m_tables.push_back(std::move(info));
     return &m_tables.back();
 }
 
 int CatalogueDatabase::columnIndex(const TableInfo& t, std::string_view name) const {
-    for (std::size_t i = 0; i < t.columns.size(); ++i)
-        if (EqualsIgnoreCase(t.columns[i], name)) return static_cast<int>(i);
-    return -1;
+    const auto it = t.byName.find(lowerAscii(name));
+    return it == t.byName.end() ? -1 : it->second;
 }
 
 bool CatalogueDatabase::convert(const TableInfo& t, int column, const DbValue& in, DbValue& out) {
@@ -409,27 +455,70 @@ bool CatalogueDatabase::columns(std::string_view tableName, std::vector<std::str
 }
 
 bool CatalogueDatabase::findRows(std::string_view tableName, const DbCriteria& criteria, DbRowSet& out) {
+    return readColumns(tableName, criteria, {}, out);
+}
+
+bool CatalogueDatabase::readColumns(std::string_view tableName, const DbCriteria& criteria,
+                                    const std::vector<std::string>& columns, DbRowSet& out) {
     const TableInfo* t = table(tableName);
     if (!t) return false;
+    std::vector<std::string> names;
+    if (columns.empty()) {
+        names = t->columns;
+    } else {
+        for (const auto& name : columns) {
+            const int c = columnIndex(*t, name);
+            if (c < 0) return fail(kDbErrFieldNotFound, "Item '" + name + "' not found in this collection.");
+            names.push_back(t->columns[static_cast<std::size_t>(c)]);
+        }
+    }
     std::string sql = "SELECT rowid";
-    for (const auto& c : t->columns) sql += ", " + quoted(c);
+    for (const auto& c : names) sql += ", " + quoted(c);
     sql += " FROM " + quoted(t->name);
     std::vector<DbValue> binds;
     if (!whereClause(*t, criteria, sql, binds)) return false;
     sql += " ORDER BY rowid";
-    Statement st(m_db, sql);
+    int prepared = SQLITE_OK;
+    Statement st(cachedStatement(sql, prepared), prepared);
     if (st.prepared() != SQLITE_OK || st.bindAll(binds) != SQLITE_OK) return failFromEngine(sqlite3_extended_errcode(m_db));
     DbRowSet result;
-    result.columns = t->columns;
+    result.columns = std::move(names);
     int rc;
     while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        DbRow row;
+        row.rowId = sqlite3_column_int64(st.get(), 0);
+        row.values.reserve(result.columns.size());
+        for (std::size_t i = 0; i < result.columns.size(); ++i) row.values.push_back(st.column(static_cast<int>(i + 1)));
+        result.rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) return failFromEngine(sqlite3_extended_errcode(m_db));
+    out = std::move(result);
+    return true;
+}
+
+bool CatalogueDatabase::readRow(std::string_view tableName, std::int64_t rowId, DbRowSet& out, bool& found) {
+    found = false;
+    const TableInfo* t = table(tableName);
+    if (!t) return false;
+    std::string sql = "SELECT rowid";
+    for (const auto& c : t->columns) sql += ", " + quoted(c);
+    sql += " FROM " + quoted(t->name) + " WHERE rowid = ?";
+    int prepared = SQLITE_OK;
+    Statement st(cachedStatement(sql, prepared), prepared);
+    if (st.prepared() != SQLITE_OK || st.bind(1, rowId) != SQLITE_OK) return failFromEngine(sqlite3_extended_errcode(m_db));
+    DbRowSet result;
+    result.columns = t->columns;
+    const int rc = sqlite3_step(st.get());
+    if (rc == SQLITE_ROW) {
         DbRow row;
         row.rowId = sqlite3_column_int64(st.get(), 0);
         row.values.reserve(t->columns.size());
         for (std::size_t i = 0; i < t->columns.size(); ++i) row.values.push_back(st.column(static_cast<int>(i + 1)));
         result.rows.push_back(std::move(row));
+    } else if (rc != SQLITE_DONE) {
+        return failFromEngine(sqlite3_extended_errcode(m_db));
     }
-    if (rc != SQLITE_DONE) return failFromEngine(sqlite3_extended_errcode(m_db));
+    found = !result.rows.empty();
     out = std::move(result);
     return true;
 }
@@ -441,11 +530,12 @@ bool CatalogueDatabase::seekID(std::string_view tableName, std::int64_t id, DbRo
     return true;
 }
 
-bool CatalogueDatabase::addRow(std::string_view tableName, const std::vector<DbField>& fields) {
+bool CatalogueDatabase::addRow(std::string_view tableName, const std::vector<DbField>& fields, std::int64_t* rowId) {
     const TableInfo* t = table(tableName);
     if (!t) return false;
     std::string names, marks;
     std::vector<DbValue> binds;
+    binds.reserve(fields.size());
     for (const auto& f : fields) {
         const int c = columnIndex(*t, f.column);
         if (c < 0) return fail(kDbErrFieldNotFound, "Item '" + f.column + "' not found in this collection.");
@@ -458,12 +548,14 @@ bool CatalogueDatabase::addRow(std::string_view tableName, const std::vector<DbF
     }
     const std::string sql = "INSERT INTO " + quoted(t->name) +
                             (names.empty() ? std::string(" DEFAULT VALUES") : " (" + names + ") VALUES (" + marks + ")");
-    Statement st(m_db, sql);
+    int prepared = SQLITE_OK;
+    Statement st(cachedStatement(sql, prepared), prepared);
     if (st.prepared() != SQLITE_OK || st.bindAll(binds) != SQLITE_OK) return failFromEngine(sqlite3_extended_errcode(m_db));
     if (sqlite3_step(st.get()) != SQLITE_DONE) return failFromEngine(sqlite3_extended_errcode(m_db));
     // A rule of the file's may drop the row without an error; a caller that
     // deletes the original next would lose it.
     if (sqlite3_changes(m_db) != 1) return fail(kDbErrNoCurrentRecord, "No current record.");
+    if (rowId) *rowId = sqlite3_last_insert_rowid(m_db);
     return true;
 }
 
@@ -495,7 +587,8 @@ bool CatalogueDatabase::updateRows(std::string_view tableName, const DbCriteria&
         binds.push_back(std::move(v));
     }
     if (!whereClause(*t, criteria, sql, binds)) return false;
-    Statement st(m_db, sql);
+    int prepared = SQLITE_OK;
+    Statement st(cachedStatement(sql, prepared), prepared);
     if (st.prepared() != SQLITE_OK || st.bindAll(binds) != SQLITE_OK) return failFromEngine(sqlite3_extended_errcode(m_db));
     if (sqlite3_step(st.get()) != SQLITE_DONE) return failFromEngine(sqlite3_extended_errcode(m_db));
     count = sqlite3_changes(m_db);
@@ -509,7 +602,8 @@ bool CatalogueDatabase::deleteRows(std::string_view tableName, const DbCriteria&
     std::string sql = "DELETE FROM " + quoted(t->name);
     std::vector<DbValue> binds;
     if (!whereClause(*t, criteria, sql, binds)) return false;
-    Statement st(m_db, sql);
+    int prepared = SQLITE_OK;
+    Statement st(cachedStatement(sql, prepared), prepared);
     if (st.prepared() != SQLITE_OK || st.bindAll(binds) != SQLITE_OK) return failFromEngine(sqlite3_extended_errcode(m_db));
     if (sqlite3_step(st.get()) != SQLITE_DONE) return failFromEngine(sqlite3_extended_errcode(m_db));
     count = sqlite3_changes(m_db);
@@ -517,12 +611,21 @@ bool CatalogueDatabase::deleteRows(std::string_view tableName, const DbCriteria&
 }
 
 bool CatalogueDatabase::deleteRow(std::string_view tableName, std::int64_t rowId) {
+    bool deleted = false;
+    if (!deleteRow(tableName, rowId, deleted)) return false;
+    if (!deleted) return fail(kDbErrNoCurrentRecord, "No current record.");
+    return true;
+}
+
+bool CatalogueDatabase::deleteRow(std::string_view tableName, std::int64_t rowId, bool& deleted) {
+    deleted = false;
     const TableInfo* t = table(tableName);
     if (!t) return false;
-    Statement st(m_db, "DELETE FROM " + quoted(t->name) + " WHERE rowid = ?");
+    int prepared = SQLITE_OK;
+    Statement st(cachedStatement("DELETE FROM " + quoted(t->name) + " WHERE rowid = ?", prepared), prepared);
     if (st.prepared() != SQLITE_OK || st.bind(1, rowId) != SQLITE_OK) return failFromEngine(sqlite3_extended_errcode(m_db));
     if (sqlite3_step(st.get()) != SQLITE_DONE) return failFromEngine(sqlite3_extended_errcode(m_db));
-    if (sqlite3_changes(m_db) == 0) return fail(kDbErrNoCurrentRecord, "No current record.");
+    deleted = sqlite3_changes(m_db) > 0;
     return true;
 }
 
@@ -531,10 +634,23 @@ bool CatalogueDatabase::largestValue(std::string_view tableName, std::string_vie
     if (!t) return false;
     const int c = columnIndex(*t, column);
     if (c < 0) return fail(kDbErrFieldNotFound, "Item '" + std::string(column) + "' not found in this collection.");
-    Statement st(m_db, "SELECT MAX(" + quoted(t->columns[static_cast<std::size_t>(c)]) + ") FROM " + quoted(t->name));
+    int prepared = SQLITE_OK;
+    Statement st(cachedStatement("SELECT MAX(" + quoted(t->columns[static_cast<std::size_t>(c)]) + ") FROM " +
+                                     quoted(t->name),
+                                 prepared),
+                 prepared);
     if (st.prepared() != SQLITE_OK) return failFromEngine(sqlite3_extended_errcode(m_db));
     if (sqlite3_step(st.get()) != SQLITE_ROW) return failFromEngine(sqlite3_extended_errcode(m_db));
     out = st.column(0);
+    return true;
+}
+
+bool ReadRowsByGlassID(CatalogueDatabase& db, std::string_view table, const DbCriteria& criteria, RowsByGlassID& out) {
+    out.clear();
+    DbRowSet rs;
+    if (!db.readColumns(table, criteria, {"GlassID"}, rs)) return false;
+    for (const DbRow& row : rs.rows)
+        if (const auto id = DbNumber(row.values[0])) out[*id].push_back(row.rowId);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "manage/CatalogueOutput.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -7,6 +8,7 @@
 #include "model/GlassData.h"
 #include "platform/NumberText.h"
 #include "platform/Boxes.h"
+#include "platform/Text1252.h"
 
 namespace {
 
@@ -23,24 +25,51 @@ bool tellRolledBack(CatalogueDatabase& db, const char* what, IBoxes& boxes) {
     return false;
 }
 
-// The materials added with consecutive IDs from the next free one; a material
-// that is skipped takes no ID.
+// The materials in array order, each after its earlier copies are resolved.
 bool addMaterials(CatalogueDatabase& db, std::span<const GlassRecord> glasses, ExistingMaterials mode,
                   const OutputProgress& progress) {
-    std::int64_t id = 0;
-    if (!NextGlassID(db, id)) return false;
+    CatalogueBatch batch(db);
+    if (!batch.Start()) return false;
     std::size_t done = 0;
     for (const auto& glass : glasses) {
         bool add = false;
-        if (!ResolveExistingCopies(db, glass, mode, add)) return false;
-        if (add) {
-            if (!AddGlassRow(db, id, glass)) return false;
-            ++id;
-        }
+        std::optional<std::int64_t> replacedID;
+        if (!batch.ResolveExistingCopies(glass, mode, add, replacedID)) return false;
+        if (add && !batch.AddGlassRow(glass, replacedID)) return false;
         if (progress) progress(++done, glasses.size());
     }
     return true;
 }
+
+// Name and source as the engine's text comparison sees them: the case of the
+// code page's letters ignored, nothing trimmed. The length of the name keeps
+// "AB"/"C" apart from "A"/"BC".
+std::string matchKey(std::string_view name, std::string_view source) {
+    std::string key = std::to_string(name.size());
+    key += ':';
+    key.append(name);
+    key.append(source);
+    MakeUpperCase1252(key);
+    return key;
+}
+
+// A value the engine holds as a number; a text never equals a number there.
+std::optional<double> storedNumber(const DbValue& v) {
+    if (const auto* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
+    if (const auto* d = std::get_if<double>(&v)) return *d;
+    return std::nullopt;
+}
+
+// A GlassID this program gives out, 1 to 32767, as a row holds it.
+std::optional<std::int64_t> wholeID(const DbValue& v) {
+    const auto n = storedNumber(v);
+    if (!n || *n != std::floor(*n) || *n < 1.0 || *n > static_cast<double>(kLargestGlassID)) return std::nullopt;
+    return static_cast<std::int64_t>(*n);
+}
+
+constexpr int kGlassDataSlot = 0;
+constexpr int kArchiveSlot = 1;
+const char* const kTables[2] = {kGlassDataTable, kArchiveTable};
 
 // Index at a line, held as a single; 0 where the formula gives none.
 float indexAt(const GlassDefinition& d, float wavelength) {
@@ -81,12 +110,6 @@ bool SynchroniseCatalogue(const std::string& catalogueFolder, std::span<const Gl
 
 DbCriteria OwnRowCriteria() { return {{"S1", std::int64_t{kOwnCatalogNumber}}}; }
 
-DbCriteria OwnCopyCriteria(const GlassRecord& glass) {
-    return {{"S1", std::int64_t{kOwnCatalogNumber}},
-            {"GlassName", glass.definition.name.str()},
-            {"Source", glass.definition.source.str()}};
-}
-
 bool RemoveOwnRows(CatalogueDatabase& db) {
     bool deleted = false;
     return DeleteMatchingRows(db, kGlassDataTable, OwnRowCriteria(), deleted) &&
@@ -95,7 +118,7 @@ bool RemoveOwnRows(CatalogueDatabase& db) {
 
 bool NextGlassID(CatalogueDatabase& db, std::int64_t& id) {
     std::int64_t largest = 0;
-    for (const char* table : {kGlassDataTable, kArchiveTable}) {
+    for (const char* table : kTables) {
         DbValue v;
         if (!db.largestValue(table, "GlassID", v)) return false;
         // A file written by something else may hold any number here; beyond
@@ -107,24 +130,7 @@ bool NextGlassID(CatalogueDatabase& db, std::int64_t& id) {
     return true;
 }
 
-bool ResolveExistingCopies(CatalogueDatabase& db, const GlassRecord& glass, ExistingMaterials mode, bool& add) {
-    const DbCriteria criteria = OwnCopyCriteria(glass);
-    add = false;
-    if (mode == kOverwriteExisting) {
-        bool deleted = false;
-        if (!DeleteMatchingRows(db, kGlassDataTable, criteria, deleted)) return false;
-        if (!deleted && !DeleteMatchingRows(db, kArchiveTable, criteria, deleted)) return false;
-        add = true;
-        return true;
-    }
-    bool exists = false;
-    if (!RowExists(db, kGlassDataTable, criteria, exists)) return false;
-    if (!exists && !RowExists(db, kArchiveTable, criteria, exists)) return false;
-    add = !exists;
-    return true;
-}
-
-bool AddGlassRow(CatalogueDatabase& db, std::int64_t id, const GlassRecord& glass) {
+bool AddGlassRow(CatalogueDatabase& db, std::int64_t id, const GlassRecord& glass, std::int64_t* rowId) {
     db.clearError();
     if (id > kLargestGlassID) {
         db.setError({kDbErrOverflow, "Numeric field overflow in field 'GlassID': no GlassID above " +
@@ -137,7 +143,7 @@ bool AddGlassRow(CatalogueDatabase& db, std::int64_t id, const GlassRecord& glas
         db.setError(error);
         return false;
     }
-    return db.addRow(kGlassDataTable, row);
+    return db.addRow(kGlassDataTable, row, rowId);
 }
 
 bool DeleteMatchingRows(CatalogueDatabase& db, const std::string& table, const DbCriteria& criteria, bool& deleted) {
@@ -148,11 +154,120 @@ bool DeleteMatchingRows(CatalogueDatabase& db, const std::string& table, const D
     return true;
 }
 
-bool RowExists(CatalogueDatabase& db, const std::string& table, const DbCriteria& criteria, bool& exists) {
-    DbRowSet rows;
-    exists = false;
-    if (!db.findRows(table, criteria, rows)) return false;
-    exists = !rows.rows.empty();
+CatalogueBatch::CatalogueBatch(CatalogueDatabase& db) : m_db(db) {}
+
+CatalogueBatch::~CatalogueBatch() = default;
+
+bool CatalogueBatch::Start() {
+    for (int t : {kGlassDataSlot, kArchiveSlot})
+        if (!loadOwnRows(kTables[t], m_own[t])) return false;
+    return NextGlassID(m_db, m_next);
+}
+
+bool CatalogueBatch::loadOwnRows(const char* table, OwnRows& rows) {
+    rows.clear();
+    DbRowSet rs;
+    if (!m_db.readColumns(table, OwnRowCriteria(), {"GlassID", "GlassName", "Source"}, rs)) return false;
+    for (DbRow& row : rs.rows) {
+        const auto* name = std::get_if<std::string>(&row.values[1]);
+        const auto* source = std::get_if<std::string>(&row.values[2]);
+        if (!name || !source) continue;  // Null matches no name
+        rows[matchKey(*name, *source)].push_back({row.rowId, std::move(row.values[0])});
+    }
+    return true;
+}
+
+// One pass over the GlassIDs of both tables, the first time a batch needs to
+// know which are free below the largest.
+bool CatalogueBatch::loadUses() {
+    if (!m_uses[kGlassDataSlot].empty()) return true;
+    for (int t : {kGlassDataSlot, kArchiveSlot}) {
+        DbRowSet rs;
+        if (!m_db.readColumns(kTables[t], {}, {"GlassID"}, rs)) return false;
+        m_uses[t].assign(static_cast<std::size_t>(kLargestGlassID) + 1, 0);
+        for (const DbRow& row : rs.rows) noteUse(t, row.values[0], +1);
+    }
+    return true;
+}
+
+void CatalogueBatch::noteUse(int table, const DbValue& id, int change) {
+    std::vector<std::uint32_t>& uses = m_uses[table];
+    const auto n = wholeID(id);
+    if (uses.empty() || !n) return;
+    std::uint32_t& count = uses[static_cast<std::size_t>(*n)];
+    count = change > 0 ? count + 1 : (count > 0 ? count - 1 : 0);
+    if (count == 0 && *n < m_lowestFree) m_lowestFree = *n;
+}
+
+bool CatalogueBatch::freeInGlassData(std::int64_t id, bool& free) {
+    if (!loadUses()) return false;
+    free = m_uses[kGlassDataSlot][static_cast<std::size_t>(id)] == 0;
+    return true;
+}
+
+bool CatalogueBatch::newID(std::int64_t& id) {
+    if (m_next <= kLargestGlassID) {
+        id = m_next++;
+        return true;
+    }
+    if (!loadUses()) return false;
+    while (m_lowestFree <= kLargestGlassID && (m_uses[kGlassDataSlot][static_cast<std::size_t>(m_lowestFree)] > 0 ||
+                                               m_uses[kArchiveSlot][static_cast<std::size_t>(m_lowestFree)] > 0))
+        ++m_lowestFree;
+    id = m_lowestFree;  // past the largest ID when none is free: AddGlassRow refuses it
+    return true;
+}
+
+bool CatalogueBatch::ResolveExistingCopies(const GlassRecord& glass, ExistingMaterials mode, bool& add,
+                                           std::optional<std::int64_t>& replacedID) {
+    add = false;
+    replacedID.reset();
+    const std::string key = matchKey(glass.definition.name.str(), glass.definition.source.str());
+    if (mode != kOverwriteExisting) {
+        for (const OwnRows& rows : m_own)
+            if (const auto it = rows.find(key); it != rows.end() && !it->second.empty()) return true;
+        add = true;
+        return true;
+    }
+    add = true;
+    for (int t : {kGlassDataSlot, kArchiveSlot}) {
+        const auto it = m_own[t].find(key);
+        if (it == m_own[t].end()) continue;
+        std::vector<OwnRow> kept;
+        std::optional<DbValue> firstDeleted;
+        for (OwnRow& row : it->second) {
+            bool deleted = false;
+            if (!m_db.deleteRow(kTables[t], row.rowId, deleted)) return false;
+            if (!deleted) {
+                kept.push_back(std::move(row));  // a rule of the file's kept it
+                continue;
+            }
+            noteUse(t, row.id, -1);
+            if (!firstDeleted) firstDeleted = std::move(row.id);
+        }
+        it->second = std::move(kept);
+        if (!firstDeleted) continue;
+        // The new row goes to "GlassData": an archived copy's ID only when it is free there.
+        if (const auto id = wholeID(*firstDeleted)) {
+            bool free = t == kGlassDataSlot;
+            if (!free && !freeInGlassData(*id, free)) return false;
+            if (free) replacedID = id;
+        }
+        return true;
+    }
+    return true;
+}
+
+bool CatalogueBatch::AddGlassRow(const GlassRecord& glass, std::optional<std::int64_t> replacedID) {
+    std::int64_t id = 0;
+    if (replacedID) id = *replacedID;
+    else if (!newID(id)) return false;
+    std::int64_t rowId = 0;
+    if (!::AddGlassRow(m_db, id, glass, &rowId)) return false;
+    const DbValue written{id};
+    noteUse(kGlassDataSlot, written, +1);
+    m_own[kGlassDataSlot][matchKey(glass.definition.name.str(), glass.definition.source.str())].push_back(
+        {rowId, written});
     return true;
 }
 

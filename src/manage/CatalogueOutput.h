@@ -6,13 +6,15 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "manage/CatalogueDatabase.h"
 #include "manage/ExistingMaterials.h"
+#include "manage/OutputProgress.h"
 #include "model/GlassRecord.h"
 
 class IBoxes;
@@ -23,8 +25,6 @@ inline constexpr const char* kRolledBackText = "Database has been returned to or
 // ("Unable to open database in path:") and returns False.
 bool OpenCatalogueDatabase(CatalogueDatabase& db, const std::string& catalogueFolder, IBoxes& boxes);
 
-// Told after each material of a batch has been handled: done of total.
-using OutputProgress = std::function<void(std::size_t done, std::size_t total)>;
 
 // Adds the materials to "GlassData", honouring mode for materials the database
 // already holds as own rows. True when committed; on failure the database is
@@ -42,18 +42,67 @@ bool SynchroniseCatalogue(const std::string& catalogueFolder, std::span<const Gl
 // False on an engine failure (db.lastError() tells it).
 bool RemoveOwnRows(CatalogueDatabase& db);
 // The largest GlassID of both tables plus one (1 for empty tables); a largest
-// of 32767 or more, whatever its number, gives 32768: none is free.
+// of 32767 or more, whatever its number, gives 32768: none is free above it.
 bool NextGlassID(CatalogueDatabase& db, std::int64_t& id);
-// Overwrite: deletes earlier own copies (in "GlassData", else in "Archive") and
-// add is True. Leave: add is True only when neither table holds an own copy.
-bool ResolveExistingCopies(CatalogueDatabase& db, const GlassRecord& glass, ExistingMaterials mode, bool& add);
-bool AddGlassRow(CatalogueDatabase& db, std::int64_t id, const GlassRecord& glass);
+// Appends one row for the material to "GlassData" under id; an id above
+// 32767 fails with the overflow error. rowId, when given, receives the new
+// row's position.
+bool AddGlassRow(CatalogueDatabase& db, std::int64_t id, const GlassRecord& glass, std::int64_t* rowId = nullptr);
 bool DeleteMatchingRows(CatalogueDatabase& db, const std::string& table, const DbCriteria& criteria, bool& deleted);
-bool RowExists(CatalogueDatabase& db, const std::string& table, const DbCriteria& criteria, bool& exists);
 
-// The criteria of an own row, and of an own copy of a material.
+// The criteria of an own row.
 DbCriteria OwnRowCriteria();
-DbCriteria OwnCopyCriteria(const GlassRecord& glass);
+
+// One batch of materials into an open database, inside the caller's
+// transaction. What the batch needs of the tables is read once, as it starts:
+// the own rows of both tables by name and source, as the engine's text
+// comparison matches them, and the largest GlassID; the GlassIDs in use are
+// read only when they are needed. Each material then costs the same whatever
+// the tables hold, and one batch makes one pass over them.
+//
+// The batch keeps what it reads in step with what it changes itself; the
+// database must not be changed otherwise while it runs.
+class CatalogueBatch {
+public:
+    explicit CatalogueBatch(CatalogueDatabase& db);
+    ~CatalogueBatch();
+    CatalogueBatch(const CatalogueBatch&) = delete;
+    CatalogueBatch& operator=(const CatalogueBatch&) = delete;
+
+    bool Start();
+    // Overwrite: deletes the own copies of the material in "GlassData", or,
+    // when there are none, in "Archive", and add is True; replacedID is the
+    // GlassID of the first row deleted, when that is a 16-bit number free in
+    // "GlassData". Leave: add is True only when neither table holds an own
+    // copy; replacedID stays empty.
+    bool ResolveExistingCopies(const GlassRecord& glass, ExistingMaterials mode, bool& add,
+                               std::optional<std::int64_t>& replacedID);
+    // Appends the material to "GlassData" under replacedID when given, else
+    // under the next ID after the largest, else, when none above is free, the
+    // lowest ID free in both tables. With no ID free at all it fails with the
+    // overflow error.
+    bool AddGlassRow(const GlassRecord& glass, std::optional<std::int64_t> replacedID);
+
+private:
+    struct OwnRow {
+        std::int64_t rowId;
+        DbValue id;
+    };
+    using OwnRows = std::unordered_map<std::string, std::vector<OwnRow>>;
+
+    bool loadOwnRows(const char* table, OwnRows& rows);
+    bool loadUses();
+    void noteUse(int table, const DbValue& id, int change);
+    bool freeInGlassData(std::int64_t id, bool& free);
+    bool newID(std::int64_t& id);
+
+    CatalogueDatabase& m_db;
+    OwnRows m_own[2];  // "GlassData", "Archive": own rows by name and source
+    std::int64_t m_next = 1;
+    // Rows per GlassID 0..32767 in each table; empty until first needed.
+    std::vector<std::uint32_t> m_uses[2];
+    std::int64_t m_lowestFree = 1;  // no free ID below it
+};
 
 // The columns of one new row. False (error set) when a numeric property text
 // is not a number.

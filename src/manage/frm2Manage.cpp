@@ -238,6 +238,15 @@ void frm2Manage::helpNote(const std::string& text) {
     if (m_services.helpNote) m_services.helpNote(text, false);
 }
 
+OutputProgress frm2Manage::progressNote(const std::string& target) {
+    // About fifty steps, each repainting the windows.
+    return [this, target](std::size_t done, std::size_t total) {
+        const std::size_t step = std::max<std::size_t>(1, total / 50);
+        if (done % step == 0 || done == total)
+            helpNote("Writing materials to " + target + ": " + std::to_string(done) + " of " + std::to_string(total));
+    };
+}
+
 void frm2Manage::deliver(const std::vector<GlassRecord>& glasses, const std::string& question, bool synchronise) {
     IBoxes& boxes = *m_services.boxes;
     const int n = static_cast<int>(glasses.size());
@@ -250,19 +259,14 @@ void frm2Manage::deliver(const std::vector<GlassRecord>& glasses, const std::str
     bool ok = true;
     if ((m_target == kTargetDesign || m_target == kTargetBoth) && FoundLQP()) {
         hourglass();
-        helpNote("Writing " + std::to_string(n) + " materials to the Lumivar3D/Tol material files ...");
+        const OutputProgress progress = progressNote("Lumivar3D/Tol");
         // The tolerancer's file only where its folder is set and exists.
-        ok = synchronise ? SynchroniseDesignFiles(GetPathLQP(), GetPathLQTol(), glasses, toldBoxes)
-                         : UpdateDesignFiles(GetPathLQP(), GetPathLQTol(), glasses, m_mode, toldBoxes);
+        ok = synchronise ? SynchroniseDesignFiles(GetPathLQP(), GetPathLQTol(), glasses, toldBoxes, progress)
+                         : UpdateDesignFiles(GetPathLQP(), GetPathLQTol(), glasses, m_mode, toldBoxes, progress);
     }
     if (ok && (m_target == kTargetCatalogue || m_target == kTargetBoth) && FoundVQ()) {
         hourglass();
-        // About fifty steps, each repainting the windows.
-        const std::size_t step = std::max<std::size_t>(1, glasses.size() / 50);
-        const OutputProgress progress = [this, step](std::size_t done, std::size_t total) {
-            if (done % step == 0 || done == total)
-                helpNote("Writing materials to VitrarchQX: " + std::to_string(done) + " of " + std::to_string(total));
-        };
+        const OutputProgress progress = progressNote("VitrarchQX");
         if (synchronise) SynchroniseCatalogue(GetPathVQ(), glasses, m_mode, toldBoxes, progress);
         else ExportToCatalogue(GetPathVQ(), glasses, m_mode, toldBoxes, progress);
     }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "manage/ExistingMaterials.h"
+#include "manage/OutputProgress.h"
 #include "manage/frmGlassesDel.h"
 #include "manage/frmGlassesDelExt.h"
 #include "model/GlassRecord.h"
@@ -158,6 +159,8 @@ private:
     void deliver(const std::vector<GlassRecord>& glasses, const std::string& question, bool synchronise);
     void finish();
     void helpNote(const std::string& text);
+    // Tells a delivery's progress to target on the help line.
+    OutputProgress progressNote(const std::string& target);
 
     ManagePageServices m_services;
     IManageView* m_view = nullptr;
