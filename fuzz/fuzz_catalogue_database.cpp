@@ -94,7 +94,8 @@ void readAndRollBack(CatalogueDatabase& db) {
     std::optional<std::int64_t> replacedID;
     if (batch.Start() && batch.ResolveExistingCopies(fuzzGlass("OWN ONE", "LAB"), kOverwriteExisting, add, replacedID))
         batch.AddGlassRow(fuzzGlass("OWN ONE", "LAB"), replacedID);
-    if (NextGlassID(db, id) && RemoveOwnRows(db)) AddGlassRow(db, id, fuzzGlass("NEW", "LAB"));
+    CatalogueBatch again(db);
+    if (again.Start() && again.RemoveOwnRows() && NextGlassID(db, id)) AddGlassRow(db, id, fuzzGlass("NEW", "LAB"));
     db.rollback();
 }
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -131,18 +132,30 @@ public:
     int prepared() const { return m_rc; }
     sqlite3_stmt* get() const { return m_stmt; }
 
-    int bind(int index, const DbValue& v) {
+    // kept: the value outlives this use of the statement, so that a text
+    // that reads the same in UTF-8 (plain ASCII) is bound without a copy.
+    int bind(int index, const DbValue& v, bool kept = false) {
         if (const auto* i = std::get_if<std::int64_t>(&v)) return sqlite3_bind_int64(m_stmt, index, *i);
         if (const auto* d = std::get_if<double>(&v)) return sqlite3_bind_double(m_stmt, index, *d);
         if (const auto* s = std::get_if<std::string>(&v)) {
+            if (kept && std::all_of(s->begin(), s->end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+                return sqlite3_bind_text64(m_stmt, index, s->data(), s->size(), SQLITE_STATIC, SQLITE_UTF8);
             const std::string u = Utf8From1252(*s);
             return sqlite3_bind_text64(m_stmt, index, u.data(), u.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
         }
         return sqlite3_bind_null(m_stmt, index);
     }
+    // Values the caller keeps until the statement is done with.
     int bindAll(const std::vector<DbValue>& values) {
         for (std::size_t i = 0; i < values.size(); ++i) {
-            const int rc = bind(static_cast<int>(i + 1), values[i]);
+            const int rc = bind(static_cast<int>(i + 1), values[i], true);
+            if (rc != SQLITE_OK) return rc;
+        }
+        return SQLITE_OK;
+    }
+    int bindAll(const std::vector<const DbValue*>& values) {
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const int rc = bind(static_cast<int>(i + 1), *values[i], true);
             if (rc != SQLITE_OK) return rc;
         }
         return SQLITE_OK;
@@ -165,14 +178,6 @@ private:
     int m_rc = SQLITE_OK;
     bool m_owned;
 };
-
-// Column names are found ignoring ASCII case, as the engine finds them.
-std::string lowerAscii(std::string_view name) {
-    std::string out(name);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return out;
-}
 
 // Enough for every statement a page or a batch runs; more means texts that
 // do not repeat, and the cache starts afresh.
@@ -371,41 +376,58 @@ const CatalogueDatabase::TableInfo* CatalogueDatabase::table(std::string_view na
         return nullptr;
     }
     info.name = EqualsIgnoreCase(name, kGlassDataTable) ? kGlassDataTable : kArchiveTable;
-    for (std::size_t i = info.columns.size(); i-- > 0;) info.byName[lowerAscii(info.columns[i])] = static_cast<int>(i);
+    for (std::size_t i = info.columns.size(); i-- > 0;) info.byName[info.columns[i]] = static_cast<int>(i);
     m_tables.push_back(std::move(info));
     return &m_tables.back();
 }
 
+std::size_t CatalogueDatabase::FoldedHash::operator()(std::string_view name) const {
+    std::size_t h = 14695981039346656037ull;  // FNV-1a over the folded bytes
+    for (char c : name) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    return h;
+}
+
+bool CatalogueDatabase::FoldedEqual::operator()(std::string_view a, std::string_view b) const {
+    return EqualsIgnoreCase(a, b);
+}
+
 int CatalogueDatabase::columnIndex(const TableInfo& t, std::string_view name) const {
-    const auto it = t.byName.find(lowerAscii(name));
+    const auto it = t.byName.find(name);
     return it == t.byName.end() ? -1 : it->second;
+}
+
+bool CatalogueDatabase::keptAsItIs(const TableInfo& t, int column, const DbValue& in) {
+    const ColumnKind kind = t.kinds[static_cast<std::size_t>(column)];
+    return IsNull(in) || kind == K::kAny || (kind == K::kText && std::holds_alternative<std::string>(in));
 }
 
 bool CatalogueDatabase::convert(const TableInfo& t, int column, const DbValue& in, DbValue& out) {
     const ColumnKind kind = t.kinds[static_cast<std::size_t>(column)];
     const std::string& name = t.columns[static_cast<std::size_t>(column)];
-    if (IsNull(in) || kind == K::kAny) {
+    if (keptAsItIs(t, column, in)) {
         out = in;
         return true;
     }
     if (kind == K::kText) {
-        if (const auto* s = std::get_if<std::string>(&in)) out = *s;
-        else if (const auto* i = std::get_if<std::int64_t>(&in)) out = std::to_string(*i);
+        if (const auto* i = std::get_if<std::int64_t>(&in)) out = std::to_string(*i);
         else out = ShortestText(std::get<double>(in));
         return true;
     }
     const auto number = DbNumber(in);
     if (!number) return fail(kDbErrTypeConversion, "Data type conversion error in field '" + name + "'.");
     const double v = *number;
-    const std::string overflow = "Numeric field overflow in field '" + name + "'.";
-    if (!std::isfinite(v)) return fail(kDbErrOverflow, overflow);
+    const auto overflow = [&] { return fail(kDbErrOverflow, "Numeric field overflow in field '" + name + "'."); };
+    if (!std::isfinite(v)) return overflow();
     switch (kind) {
         case K::kShort:
         case K::kLong: {
             const double r = std::holds_alternative<std::int64_t>(in) ? v : roundHalfEven(v);
             const double lo = kind == K::kShort ? -32768.0 : -2147483648.0;
             const double hi = kind == K::kShort ? 32767.0 : 2147483647.0;
-            if (r < lo || r > hi) return fail(kDbErrOverflow, overflow);
+            if (r < lo || r > hi) return overflow();
             out = std::holds_alternative<std::int64_t>(in) ? std::get<std::int64_t>(in) : static_cast<std::int64_t>(r);
             return true;
         }
@@ -413,7 +435,7 @@ bool CatalogueDatabase::convert(const TableInfo& t, int column, const DbValue& i
             out = std::int64_t{v != 0 ? -1 : 0};
             return true;
         case K::kSingle: {
-            if (std::fabs(v) > std::numeric_limits<float>::max()) return fail(kDbErrOverflow, overflow);
+            if (std::fabs(v) > std::numeric_limits<float>::max()) return overflow();
             // Kept as the shortest decimal of the single, so that the file holds
             // 1.5168 and not 1.51680004596710205.
             double shortest = 0;
@@ -533,21 +555,32 @@ bool CatalogueDatabase::seekID(std::string_view tableName, std::int64_t id, DbRo
 bool CatalogueDatabase::addRow(std::string_view tableName, const std::vector<DbField>& fields, std::int64_t* rowId) {
     const TableInfo* t = table(tableName);
     if (!t) return false;
-    std::string names, marks;
-    std::vector<DbValue> binds;
+    std::vector<int> positions;
+    std::vector<DbValue> converted(fields.size());
+    std::vector<const DbValue*> binds;  // a value that needs no conversion is bound from the field
+    positions.reserve(fields.size());
     binds.reserve(fields.size());
-    for (const auto& f : fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const DbField& f = fields[i];
         const int c = columnIndex(*t, f.column);
         if (c < 0) return fail(kDbErrFieldNotFound, "Item '" + f.column + "' not found in this collection.");
-        DbValue v;
-        if (!convert(*t, c, f.value, v)) return false;
-        if (!names.empty()) names += ", ", marks += ", ";
-        names += quoted(t->columns[static_cast<std::size_t>(c)]);
-        marks += "?";
-        binds.push_back(std::move(v));
+        const bool asItIs = keptAsItIs(*t, c, f.value);
+        if (!asItIs && !convert(*t, c, f.value, converted[i])) return false;
+        positions.push_back(c);
+        binds.push_back(asItIs ? &f.value : &converted[i]);
     }
-    const std::string sql = "INSERT INTO " + quoted(t->name) +
-                            (names.empty() ? std::string(" DEFAULT VALUES") : " (" + names + ") VALUES (" + marks + ")");
+    if (t->inserts.size() >= kMaxCachedStatements && !t->inserts.contains(positions)) t->inserts.clear();
+    std::string& sql = t->inserts[positions];
+    if (sql.empty()) {
+        std::string names, marks;
+        for (const int c : positions) {
+            if (!names.empty()) names += ", ", marks += ", ";
+            names += quoted(t->columns[static_cast<std::size_t>(c)]);
+            marks += "?";
+        }
+        sql = "INSERT INTO " + quoted(t->name) +
+              (names.empty() ? std::string(" DEFAULT VALUES") : " (" + names + ") VALUES (" + marks + ")");
+    }
     int prepared = SQLITE_OK;
     Statement st(cachedStatement(sql, prepared), prepared);
     if (st.prepared() != SQLITE_OK || st.bindAll(binds) != SQLITE_OK) return failFromEngine(sqlite3_extended_errcode(m_db));

@@ -163,11 +163,23 @@ public:
     void setError(DbError error) { m_error = std::move(error); }
 
 private:
+    // Column names are found ignoring ASCII case, as the engine finds them,
+    // without making a folded copy of each name looked up.
+    struct FoldedHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const;
+    };
+    struct FoldedEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
     struct TableInfo {
         std::string name;
         std::vector<std::string> columns;
         std::vector<ColumnKind> kinds;
-        std::unordered_map<std::string, int> byName;  // ASCII lower case -> position
+        std::unordered_map<std::string, int, FoldedHash, FoldedEqual> byName;  // -> position, ASCII case ignored
+        // The INSERT text for each set of columns written, by their positions.
+        mutable std::map<std::vector<int>, std::string> inserts;
     };
 
     bool fail(int number, std::string description);
@@ -178,6 +190,8 @@ private:
     bool whereClause(const TableInfo& t, const DbCriteria& criteria, std::string& sql,
                      std::vector<DbValue>& binds);
     bool convert(const TableInfo& t, int column, const DbValue& in, DbValue& out);
+    // Whether a value goes into the column as it is.
+    static bool keptAsItIs(const TableInfo& t, int column, const DbValue& in);
     // A statement prepared once per connection: a batch runs the same few
     // texts thousands of times. The caller resets it after use.
     sqlite3_stmt* cachedStatement(const std::string& sql, int& rc);

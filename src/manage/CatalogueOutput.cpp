@@ -26,10 +26,8 @@ bool tellRolledBack(CatalogueDatabase& db, const char* what, IBoxes& boxes) {
 }
 
 // The materials in array order, each after its earlier copies are resolved.
-bool addMaterials(CatalogueDatabase& db, std::span<const GlassRecord> glasses, ExistingMaterials mode,
+bool addMaterials(CatalogueBatch& batch, std::span<const GlassRecord> glasses, ExistingMaterials mode,
                   const OutputProgress& progress) {
-    CatalogueBatch batch(db);
-    if (!batch.Start()) return false;
     std::size_t done = 0;
     for (const auto& glass : glasses) {
         bool add = false;
@@ -67,6 +65,15 @@ std::optional<std::int64_t> wholeID(const DbValue& v) {
     return static_cast<std::int64_t>(*n);
 }
 
+// A GlassID as the largest counts it: a file written by something else may
+// hold any number here, and beyond the largest ID there is none free,
+// whatever the number. 0 for Null or no number.
+std::int64_t largestOf(const DbValue& v) {
+    const auto n = DbNumber(v);
+    if (!n || !(*n > 0)) return 0;
+    return *n >= static_cast<double>(kLargestGlassID) ? kLargestGlassID : static_cast<std::int64_t>(*n);
+}
+
 constexpr int kGlassDataSlot = 0;
 constexpr int kArchiveSlot = 1;
 const char* const kTables[2] = {kGlassDataTable, kArchiveTable};
@@ -91,9 +98,9 @@ bool ExportToCatalogue(const std::string& catalogueFolder, std::span<const Glass
                        ExistingMaterials mode, IBoxes& boxes, const OutputProgress& progress) {
     CatalogueDatabase db;
     if (!OpenCatalogueDatabase(db, catalogueFolder, boxes)) return false;
-    const char* failure = "Error while adding data to database.";
-    if (!db.beginTrans() || !addMaterials(db, glasses, mode, progress) || !db.commitTrans())
-        return tellRolledBack(db, failure, boxes);
+    CatalogueBatch batch(db);
+    if (!db.beginTrans() || !batch.Start() || !addMaterials(batch, glasses, mode, progress) || !db.commitTrans())
+        return tellRolledBack(db, "Error while adding data to database.", boxes);
     return true;
 }
 
@@ -101,30 +108,22 @@ bool SynchroniseCatalogue(const std::string& catalogueFolder, std::span<const Gl
                           ExistingMaterials mode, IBoxes& boxes, const OutputProgress& progress) {
     CatalogueDatabase db;
     if (!OpenCatalogueDatabase(db, catalogueFolder, boxes)) return false;
-    if (!db.beginTrans() || !RemoveOwnRows(db))
+    CatalogueBatch batch(db);
+    if (!db.beginTrans() || !batch.Start() || !batch.RemoveOwnRows())
         return tellRolledBack(db, "Error while removing user glasses from database.", boxes);
-    if (!addMaterials(db, glasses, mode, progress) || !db.commitTrans())
+    if (!addMaterials(batch, glasses, mode, progress) || !db.commitTrans())
         return tellRolledBack(db, "Error while adding data to database.", boxes);
     return true;
 }
 
 DbCriteria OwnRowCriteria() { return {{"S1", std::int64_t{kOwnCatalogNumber}}}; }
 
-bool RemoveOwnRows(CatalogueDatabase& db) {
-    bool deleted = false;
-    return DeleteMatchingRows(db, kGlassDataTable, OwnRowCriteria(), deleted) &&
-           DeleteMatchingRows(db, kArchiveTable, OwnRowCriteria(), deleted);
-}
-
 bool NextGlassID(CatalogueDatabase& db, std::int64_t& id) {
     std::int64_t largest = 0;
     for (const char* table : kTables) {
         DbValue v;
         if (!db.largestValue(table, "GlassID", v)) return false;
-        // A file written by something else may hold any number here; beyond
-        // the largest ID there is none free, whatever the number.
-        if (const auto n = DbNumber(v); n && *n > static_cast<double>(largest))
-            largest = *n >= static_cast<double>(kLargestGlassID) ? kLargestGlassID : static_cast<std::int64_t>(*n);
+        largest = std::max(largest, largestOf(v));
     }
     id = largest + 1;
     return true;
@@ -159,9 +158,11 @@ CatalogueBatch::CatalogueBatch(CatalogueDatabase& db) : m_db(db) {}
 CatalogueBatch::~CatalogueBatch() = default;
 
 bool CatalogueBatch::Start() {
+    m_ownLargest = 0;
+    m_next = 0;
     for (int t : {kGlassDataSlot, kArchiveSlot})
         if (!loadOwnRows(kTables[t], m_own[t])) return false;
-    return NextGlassID(m_db, m_next);
+    return true;
 }
 
 bool CatalogueBatch::loadOwnRows(const char* table, OwnRows& rows) {
@@ -169,10 +170,11 @@ bool CatalogueBatch::loadOwnRows(const char* table, OwnRows& rows) {
     DbRowSet rs;
     if (!m_db.readColumns(table, OwnRowCriteria(), {"GlassID", "GlassName", "Source"}, rs)) return false;
     for (DbRow& row : rs.rows) {
+        m_ownLargest = std::max(m_ownLargest, largestOf(row.values[0]));
         const auto* name = std::get_if<std::string>(&row.values[1]);
         const auto* source = std::get_if<std::string>(&row.values[2]);
         if (!name || !source) continue;  // Null matches no name
-        rows[matchKey(*name, *source)].push_back({row.rowId, std::move(row.values[0])});
+        rows[matchKey(*name, *source)].push_back({row.rowId, std::move(row.values[0]), false});
     }
     return true;
 }
@@ -205,7 +207,35 @@ bool CatalogueBatch::freeInGlassData(std::int64_t id, bool& free) {
     return true;
 }
 
+bool CatalogueBatch::deleteOwnRow(int table, const OwnRow& row, bool& deleted) {
+    if (!m_db.deleteRow(kTables[table], row.rowId, deleted)) return false;
+    if (deleted) noteUse(table, row.id, -1);
+    return true;
+}
+
+bool CatalogueBatch::RemoveOwnRows() {
+    for (int t : {kGlassDataSlot, kArchiveSlot}) {
+        // In stored order, as one deletion over the table goes.
+        std::vector<std::pair<std::int64_t, OwnRow*>> order;
+        for (auto& [key, rows] : m_own[t])
+            for (OwnRow& row : rows) order.emplace_back(row.rowId, &row);
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [rowId, row] : order) {
+            bool deleted = false;
+            if (!deleteOwnRow(t, *row, deleted)) return false;
+            row->gone = deleted;  // a rule of the file's may keep a row
+        }
+        for (auto& [key, rows] : m_own[t]) std::erase_if(rows, [](const OwnRow& r) { return r.gone; });
+    }
+    m_ownLargest = 0;  // the largest of the rows left counts
+    return true;
+}
+
 bool CatalogueBatch::newID(std::int64_t& id) {
+    if (m_next == 0) {
+        if (!NextGlassID(m_db, m_next)) return false;
+        m_next = std::max(m_next, m_ownLargest + 1);
+    }
     if (m_next <= kLargestGlassID) {
         id = m_next++;
         return true;
@@ -237,13 +267,9 @@ bool CatalogueBatch::ResolveExistingCopies(const GlassRecord& glass, ExistingMat
         std::optional<DbValue> firstDeleted;
         for (OwnRow& row : it->second) {
             bool deleted = false;
-            if (!m_db.deleteRow(kTables[t], row.rowId, deleted)) return false;
-            if (!deleted) {
-                kept.push_back(std::move(row));  // a rule of the file's kept it
-                continue;
-            }
-            noteUse(t, row.id, -1);
-            if (!firstDeleted) firstDeleted = std::move(row.id);
+            if (!deleteOwnRow(t, row, deleted)) return false;
+            if (!deleted) kept.push_back(std::move(row));  // a rule of the file's kept it
+            else if (!firstDeleted) firstDeleted = std::move(row.id);
         }
         it->second = std::move(kept);
         if (!firstDeleted) continue;
@@ -267,7 +293,7 @@ bool CatalogueBatch::AddGlassRow(const GlassRecord& glass, std::optional<std::in
     const DbValue written{id};
     noteUse(kGlassDataSlot, written, +1);
     m_own[kGlassDataSlot][matchKey(glass.definition.name.str(), glass.definition.source.str())].push_back(
-        {rowId, written});
+        {rowId, written, false});
     return true;
 }
 
@@ -276,6 +302,7 @@ bool WriteGlassRow(std::vector<DbField>& row, std::int64_t id, const GlassRecord
     const GlassProperties& p = glass.properties;
     const NotesAndDnDt& n = glass.notes;
     row.clear();
+    row.reserve(CatalogueColumns().size());
     auto put = [&](const std::string& column, DbValue value) { row.push_back({column, std::move(value)}); };
     auto property = [&](const char* column, const std::string& text, bool numeric) {
         DbValue value;

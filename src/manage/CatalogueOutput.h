@@ -40,7 +40,6 @@ bool SynchroniseCatalogue(const std::string& catalogueFolder, std::span<const Gl
 
 // The steps, on an open database inside the caller's transaction. Each returns
 // False on an engine failure (db.lastError() tells it).
-bool RemoveOwnRows(CatalogueDatabase& db);
 // The largest GlassID of both tables plus one (1 for empty tables); a largest
 // of 32767 or more, whatever its number, gives 32768: none is free above it.
 bool NextGlassID(CatalogueDatabase& db, std::int64_t& id);
@@ -54,11 +53,12 @@ bool DeleteMatchingRows(CatalogueDatabase& db, const std::string& table, const D
 DbCriteria OwnRowCriteria();
 
 // One batch of materials into an open database, inside the caller's
-// transaction. What the batch needs of the tables is read once, as it starts:
+// transaction. What the batch needs of the tables is read once: as it starts,
 // the own rows of both tables by name and source, as the engine's text
-// comparison matches them, and the largest GlassID; the GlassIDs in use are
-// read only when they are needed. Each material then costs the same whatever
-// the tables hold, and one batch makes one pass over them.
+// comparison matches them; the largest GlassID when the first new ID is
+// given; the GlassIDs in use only when none above the largest is free. Each
+// material then costs the same whatever the tables hold, and a batch makes
+// one pass over them.
 //
 // The batch keeps what it reads in step with what it changes itself; the
 // database must not be changed otherwise while it runs.
@@ -70,6 +70,9 @@ public:
     CatalogueBatch& operator=(const CatalogueBatch&) = delete;
 
     bool Start();
+    // Deletes every own row of both tables ("GlassData" first); new IDs then
+    // follow the largest of the rows left.
+    bool RemoveOwnRows();
     // Overwrite: deletes the own copies of the material in "GlassData", or,
     // when there are none, in "Archive", and add is True; replacedID is the
     // GlassID of the first row deleted, when that is a 16-bit number free in
@@ -87,10 +90,12 @@ private:
     struct OwnRow {
         std::int64_t rowId;
         DbValue id;
+        bool gone = false;
     };
     using OwnRows = std::unordered_map<std::string, std::vector<OwnRow>>;
 
     bool loadOwnRows(const char* table, OwnRows& rows);
+    bool deleteOwnRow(int table, const OwnRow& row, bool& deleted);
     bool loadUses();
     void noteUse(int table, const DbValue& id, int change);
     bool freeInGlassData(std::int64_t id, bool& free);
@@ -98,7 +103,10 @@ private:
 
     CatalogueDatabase& m_db;
     OwnRows m_own[2];  // "GlassData", "Archive": own rows by name and source
-    std::int64_t m_next = 1;
+    // The largest own GlassID as the batch started: a new ID follows it even
+    // when its row was deleted before the first new ID was given.
+    std::int64_t m_ownLargest = 0;
+    std::int64_t m_next = 0;  // 0 until the first new ID
     // Rows per GlassID 0..32767 in each table; empty until first needed.
     std::vector<std::uint32_t> m_uses[2];
     std::int64_t m_lowestFree = 1;  // no free ID below it

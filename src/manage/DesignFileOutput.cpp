@@ -61,6 +61,7 @@ std::optional<std::vector<GlassRecord>> ReadDesignFile(const std::string& folder
     if (!path) return list;
     const auto bytes = ReadWholeFile(*path);
     if (!bytes) return std::nullopt;
+    list.reserve(bytes->size() / kDesignGlassRecordBytes + 1);
     // A short last record is read over a blank one, as far as it goes.
     DesignGlassRecord blankRecord;
     InitDesignFileRecord(blankRecord);
@@ -75,9 +76,7 @@ std::optional<std::vector<GlassRecord>> ReadDesignFile(const std::string& folder
         const std::string name = record.definition.name.str();
         if (name.empty() || name.find('\0') != std::string::npos) continue;
         record.definition.name.set(name);
-        GlassRecord glass;
-        FromDesignRecord(record, glass);
-        list.push_back(glass);
+        FromDesignRecord(record, list.emplace_back());
     }
     return list;
 }
@@ -89,6 +88,7 @@ void MergeDesignList(std::vector<GlassRecord>& list, std::span<const GlassRecord
     std::unordered_map<std::string, std::size_t> first;
     first.reserve(n);
     for (std::size_t j = 0; j < n; ++j) first.try_emplace(GlassIdentKey(list[j]), j);
+    list.reserve(n + glasses.size());
     for (const auto& glass : glasses) {
         const auto found = first.find(GlassIdentKey(glass));
         if (found == first.end()) list.push_back(glass);

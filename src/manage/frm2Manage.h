@@ -145,9 +145,13 @@ public:
     ExistingMaterials mode() const { return m_mode; }
 
 private:
+    // The page's copy of the store's collection.
+    void takeCollection();
     void SetupForm();
     void FillGrid();
     void SortGrid(int key1, bool ascending, int key2);
+    // The array's record k becomes the one at order[k], a permutation.
+    void reorder(const std::vector<std::size_t>& order);
     // The array indices (from 0) of the selected rows, in row order.
     std::vector<int> GetSelectedRows() const;
     // The array index (from 0) of the one row Edit and Duplicate take; -1 for none.
