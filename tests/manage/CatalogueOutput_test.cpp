@@ -298,6 +298,35 @@ TEST_F(CatalogueOutputTest, OverwriteReplacesOwnCopiesAndLeaveSkipsThem) {
     }
 }
 
+TEST_F(CatalogueOutputTest, ARowAddedEarlierInTheBatchIsFoundLikeAnyOther) {
+    struct Case {
+        ExistingMaterials mode;
+        Strings glassData;
+    };
+    const Case cases[] = {
+        // The second A replaces the row the first added, under its ID.
+        {kOverwriteExisting, {"5 K7/Schott", "7 B/Mine", "6 a/MINE"}},
+        {kLeaveExisting, {"5 K7/Schott", "6 A/Mine", "7 B/Mine"}},
+    };
+    for (const auto& c : cases) {
+        clearTables();
+        addRow(kGlassDataTable, 5, "K7", "Schott", 0);
+        const GlassRecord glasses[] = {Material("A"), Material("B"), Material("a", "MINE")};
+        ASSERT_TRUE(ExportToCatalogue(folder.path(), glasses, c.mode, boxes));
+        EXPECT_EQ(rows(kGlassDataTable), c.glassData) << c.mode;
+    }
+}
+
+TEST_F(CatalogueOutputTest, AnArchivedCopysIDTakenInGlassDataGivesANewID) {
+    addRow(kGlassDataTable, 3, "K7", "Schott", 0);
+    addRow(kArchiveTable, 3, "A", "Mine", 8);  // the same ID in the other table
+    addRow(kArchiveTable, 4, "B", "Mine", 8);
+    const GlassRecord glasses[] = {Material("A"), Material("B")};
+    ASSERT_TRUE(ExportToCatalogue(folder.path(), glasses, kOverwriteExisting, boxes));
+    EXPECT_EQ(rows(kGlassDataTable), (Strings{"3 K7/Schott", "5 A/Mine", "4 B/Mine"}));
+    EXPECT_TRUE(rows(kArchiveTable).empty());
+}
+
 TEST_F(CatalogueOutputTest, ANameWithApostrophesIsFoundAgain) {
     for (ExistingMaterials mode : {kOverwriteExisting, kLeaveExisting}) {
         clearTables();

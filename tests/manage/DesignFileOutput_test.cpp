@@ -121,6 +121,19 @@ TEST_F(DesignFileOutputTest, AMergeAtSizeKeepsTheFilesOrderAndTakesTheFirstEntry
     }
 }
 
+TEST_F(DesignFileOutputTest, TheWriteTellsItsCountOverTheEntriesOfTheFile) {
+    lqp.write(kDesignFileName, FileOf({x, a}));
+    std::vector<std::pair<std::size_t, std::size_t>> told;
+    const OutputProgress progress = [&](std::size_t done, std::size_t total) { told.emplace_back(done, total); };
+    ASSERT_TRUE(UpdateDesignFiles(lqp.path(), tolerancer(), std::vector<GlassRecord>{newA, c}, kOverwriteExisting, boxes,
+                                  progress));
+    // Once for both folders: the file holds x, a (replaced) and c.
+    EXPECT_EQ(told, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 3}, {2, 3}, {3, 3}}));
+    told.clear();
+    ASSERT_TRUE(SynchroniseDesignFiles(lqp.path(), tolerancer(), std::vector<GlassRecord>{b, c}, boxes, progress));
+    EXPECT_EQ(told, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 2}, {2, 2}}));
+}
+
 TEST_F(DesignFileOutputTest, WithoutAFileTheDeliveredMaterialsAreWrittenInOrder) {
     ASSERT_TRUE(UpdateDesignFiles(lqp.path(), "", std::vector<GlassRecord>{b, a}, kLeaveExisting, boxes));
     const Bytes written = lqp.read(kDesignFileName);
