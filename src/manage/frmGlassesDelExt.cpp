@@ -77,7 +77,7 @@ void frmGlassesDelExt::fillCatalogueList() {
     for (const bool archived : {false, true}) {
         const char* table = archived ? kArchiveTable : kGlassDataTable;
         DbRowSet rows;
-        if (!db.findRows(table, OwnRowCriteria(), rows)) {
+        if (!db.readColumns(table, OwnRowCriteria(), {"GlassID", "GlassName", "Source"}, rows)) {
             m_boxes.show(kBoxExclamation, std::string(kReadCatalogueFailure) + "\r\n" + errorLines(db.lastError()));
             return;
         }
