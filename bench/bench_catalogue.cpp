@@ -114,7 +114,8 @@ GlassRecord fullGlass(int i, const std::string& name, const std::string& source)
     g.properties.status.set("R");
     g.properties.price.set("1.0");
     g.properties.remark.set("A remark as long as the catalogue's remarks tend to be, for a row of full width");
-    for (std::size_t k = 0; k < g.standardAbsorption.size(); ++k) g.standardAbsorption[k] = 0.001f * static_cast<float>(k);
+    for (std::size_t k = 0; k < g.standardAbsorption.size(); ++k)
+        g.standardAbsorption[k] = 0.001f * static_cast<float>(k);
     for (auto& note : g.notes.notes) note.set("A note line of the material, as the catalogue's notes are written");
     g.notes.dnDtType = kSchottDnDt;
     g.notes.d0 = 1.86e-6f;
@@ -138,7 +139,9 @@ void check(bool ok, const char* what) {
 // A plain connection, for the floors and the setup.
 class Raw {
 public:
-    explicit Raw(const std::string& path) { check(sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK, "open"); }
+    explicit Raw(const std::string& path) {
+        check(sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK, "open");
+    }
     ~Raw() { sqlite3_close_v2(m_db); }
     Raw(const Raw&) = delete;
     Raw& operator=(const Raw&) = delete;
@@ -230,7 +233,8 @@ public:
         for (const auto& c : CatalogueColumns()) names.push_back(c.name);
         Raw raw(m_file);
         raw.exec("BEGIN IMMEDIATE");
-        sqlite3_stmt* st = raw.prepare("INSERT INTO GlassData (" + quotedList(names) + ") VALUES (" + marks(columns) + ")");
+        sqlite3_stmt* st =
+            raw.prepare("INSERT INTO GlassData (" + quotedList(names) + ") VALUES (" + marks(columns) + ")");
         for (const auto& row : floorRows) {
             for (std::size_t c = 0; c < row.size(); ++c) bindValue(st, static_cast<int>(c + 1), row[c]);
             sqlite3_step(st);
@@ -265,7 +269,8 @@ public:
         for (std::int64_t id : rowIds) {
             sqlite3_bind_int64(read, 1, id);
             sqlite3_step(read);
-            for (int c = 0; c < static_cast<int>(columns); ++c) sqlite3_bind_value(add, c + 1, sqlite3_column_value(read, c));
+            for (int c = 0; c < static_cast<int>(columns); ++c)
+                sqlite3_bind_value(add, c + 1, sqlite3_column_value(read, c));
             sqlite3_step(add);
             sqlite3_reset(add);
             sqlite3_reset(read);
@@ -302,7 +307,8 @@ private:
     static void bindValue(sqlite3_stmt* st, int i, const DbValue& v) {
         if (const auto* n = std::get_if<std::int64_t>(&v)) sqlite3_bind_int64(st, i, *n);
         else if (const auto* d = std::get_if<double>(&v)) sqlite3_bind_double(st, i, *d);
-        else if (const auto* s = std::get_if<std::string>(&v)) sqlite3_bind_text(st, i, s->data(), static_cast<int>(s->size()), SQLITE_STATIC);
+        else if (const auto* s = std::get_if<std::string>(&v))
+            sqlite3_bind_text(st, i, s->data(), static_cast<int>(s->size()), SQLITE_STATIC);
         else sqlite3_bind_null(st, i);
     }
 
@@ -558,7 +564,8 @@ struct ManageSetUp {
         all.reserve(kCollection);
         // Sources in turn, so that by Glass and by Source differ.
         for (int i = 1; i <= kCollection; ++i)
-            all.push_back(fullGlass(i, "G-" + std::to_string((i * 7919) % kCollection), "Maker" + std::to_string(i % 13)));
+            all.push_back(
+                fullGlass(i, "G-" + std::to_string((i * 7919) % kCollection), "Maker" + std::to_string(i % 13)));
         store.SetGlasses(all);
         check(store.SaveUserGlasses(), "save");
     }
@@ -666,11 +673,16 @@ void BM_AddGlassOverThemselves(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_DeliverToCatalogue)->ArgName("index")->Arg(1)->Arg(0)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SynchroniseCatalogue)->ArgName("index")->Arg(1)->Arg(0)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RemoveFromCatalogue)->ArgName("index")->Arg(1)->Arg(0)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ArchivePageArchive)->ArgName("index")->Arg(1)->Arg(0)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ArchivePageRestore)->ArgName("index")->Arg(1)->Arg(0)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The catalogue database with and without its GlassID indexes.
+void withAndWithoutIndex(benchmark::internal::Benchmark* b) {
+    b->ArgName("index")->Arg(1)->Arg(0)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_DeliverToCatalogue)->Apply(withAndWithoutIndex);
+BENCHMARK(BM_SynchroniseCatalogue)->Apply(withAndWithoutIndex);
+BENCHMARK(BM_RemoveFromCatalogue)->Apply(withAndWithoutIndex);
+BENCHMARK(BM_ArchivePageArchive)->Apply(withAndWithoutIndex);
+BENCHMARK(BM_ArchivePageRestore)->Apply(withAndWithoutIndex);
 BENCHMARK(BM_ArchivePageFill)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchivePageSort)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ManagePageFill)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -145,14 +145,6 @@ bool AddGlassRow(CatalogueDatabase& db, std::int64_t id, const GlassRecord& glas
     return db.addRow(kGlassDataTable, row, rowId);
 }
 
-bool DeleteMatchingRows(CatalogueDatabase& db, const std::string& table, const DbCriteria& criteria, bool& deleted) {
-    int count = 0;
-    deleted = false;
-    if (!db.deleteRows(table, criteria, count)) return false;
-    deleted = count > 0;
-    return true;
-}
-
 CatalogueBatch::CatalogueBatch(CatalogueDatabase& db) : m_db(db) {}
 
 CatalogueBatch::~CatalogueBatch() = default;

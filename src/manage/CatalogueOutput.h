@@ -25,7 +25,6 @@ inline constexpr const char* kRolledBackText = "Database has been returned to or
 // ("Unable to open database in path:") and returns False.
 bool OpenCatalogueDatabase(CatalogueDatabase& db, const std::string& catalogueFolder, IBoxes& boxes);
 
-
 // Adds the materials to "GlassData", honouring mode for materials the database
 // already holds as own rows. True when committed; on failure the database is
 // as before and the user is told.
@@ -47,7 +46,6 @@ bool NextGlassID(CatalogueDatabase& db, std::int64_t& id);
 // 32767 fails with the overflow error. rowId, when given, receives the new
 // row's position.
 bool AddGlassRow(CatalogueDatabase& db, std::int64_t id, const GlassRecord& glass, std::int64_t* rowId = nullptr);
-bool DeleteMatchingRows(CatalogueDatabase& db, const std::string& table, const DbCriteria& criteria, bool& deleted);
 
 // The criteria of an own row.
 DbCriteria OwnRowCriteria();

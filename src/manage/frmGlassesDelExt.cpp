@@ -138,7 +138,8 @@ bool frmGlassesDelExt::RemoveFromCatalogue() {
         if (!list.checked(static_cast<int>(i))) continue;
         const CatalogueItem& item = m_catalogueItems[i];
         const int t = item.archived ? 1 : 0;
-        if (!loaded[t]) ok = loaded[t] = ReadRowsByGlassID(db, item.archived ? kArchiveTable : kGlassDataTable, OwnRowCriteria(), own[t]);
+        const char* table = item.archived ? kArchiveTable : kGlassDataTable;
+        if (!loaded[t]) ok = loaded[t] = ReadRowsByGlassID(db, table, OwnRowCriteria(), own[t]);
         if (ok) ok = DeleteOwnRowByID(db, item, own[t]);
     }
     if (ok && db.commitTrans()) return true;

@@ -42,7 +42,8 @@ std::vector<GlassRecord> materials(int n, int version, const std::string& prefix
 Strings ownRows(const std::string& path, const char* table) {
     RawConnection raw(path);
     Strings out;
-    for (const auto& r : raw.rows(std::string("SELECT GlassID, GlassName FROM ") + table + " WHERE s1 = 8 ORDER BY rowid"))
+    const std::string sql = std::string("SELECT GlassID, GlassName FROM ") + table + " WHERE s1 = 8 ORDER BY rowid";
+    for (const auto& r : raw.rows(sql))
         out.push_back(r[0] + " " + r[1]);
     return out;
 }
@@ -58,7 +59,8 @@ TEST(CatalogueAtSizeTest, AnUpdateLeavesTheRowsAFreshDeliveryWouldWithTheIDsItRe
         // Fifty own rows archived, and one own row stored in another case.
         ASSERT_TRUE(raw.exec("INSERT INTO Archive SELECT * FROM GlassData WHERE s1 = 8 AND GlassID <= 10050; "
                              "DELETE FROM GlassData WHERE s1 = 8 AND GlassID <= 10050; "
-                             "UPDATE GlassData SET GlassName = 'm-77', Source = 'MINE' WHERE s1 = 8 AND GlassName = 'M-77';"));
+                             "UPDATE GlassData SET GlassName = 'm-77', Source = 'MINE' "
+                             "WHERE s1 = 8 AND GlassName = 'M-77';"));
     }
 
     // The new version of every material, one named in another case, and twenty new ones.
@@ -71,7 +73,8 @@ TEST(CatalogueAtSizeTest, AnUpdateLeavesTheRowsAFreshDeliveryWouldWithTheIDsItRe
 
     // Each material kept its ID, an archived one too; the new ones follow the largest.
     Strings expected;
-    for (int i = 1; i <= kOwn; ++i) expected.push_back(std::to_string(10000 + i) + (i == 3 ? " m-3" : " M-" + std::to_string(i)));
+    for (int i = 1; i <= kOwn; ++i)
+        expected.push_back(std::to_string(10000 + i) + (i == 3 ? " m-3" : " M-" + std::to_string(i)));
     for (int i = 1; i <= 20; ++i) expected.push_back(std::to_string(10500 + i) + " N-" + std::to_string(i));
     EXPECT_EQ(ownRows(updated.file(kCatalogueFileName), kGlassDataTable), expected);
     EXPECT_TRUE(ownRows(updated.file(kCatalogueFileName), kArchiveTable).empty());

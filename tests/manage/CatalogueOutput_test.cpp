@@ -237,7 +237,8 @@ TEST_F(CatalogueOutputTest, ADatabaseWithoutAFreeIDRefusesTheExport) {
                              "INSERT INTO GlassData (GlassID, s1, GlassName, Source) "
                              "SELECT i, 0, 'G' || i, 'Maker' FROM n WHERE i % 3 <> 0"));
         ASSERT_TRUE(raw.exec("WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i + 3 FROM n WHERE i < 32765) "
-                             "INSERT INTO Archive (GlassID, s1, GlassName, Source) SELECT i, 0, 'G' || i, 'Maker' FROM n"));
+                             "INSERT INTO Archive (GlassID, s1, GlassName, Source) "
+                             "SELECT i, 0, 'G' || i, 'Maker' FROM n"));
     }
     const auto before = DumpCatalogue(dbPath());
     const GlassRecord g = Material("One too many");

@@ -105,7 +105,8 @@ TEST_F(DesignFileOutputTest, AMergeAtSizeKeepsTheFilesOrderAndTakesTheFirstEntry
         if (mode == kOverwriteExisting) {
             // The first entry of each identity, the last delivery of it winning;
             // the second spellings at the end stay.
-            for (int k = 0; k < kDistinct / 2; ++k) expected[static_cast<std::size_t>(2 * k)] = delivered[static_cast<std::size_t>(k)];
+            for (int k = 0; k < kDistinct / 2; ++k)
+                expected[static_cast<std::size_t>(2 * k)] = delivered[static_cast<std::size_t>(k)];
             for (int k = 0; k < 50; ++k)
                 expected[static_cast<std::size_t>(2 * k)] = delivered[static_cast<std::size_t>(kDistinct / 2 + 900 + k)];
         }
