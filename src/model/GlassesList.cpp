@@ -283,7 +283,8 @@ bool GlassesList::AddGlass(const GlassRecord& glass, bool bReplace) {
         if (!m_identsKnown) {
             m_firstOfIdent.clear();
             m_firstOfIdent.reserve(m_glasses.size());
-            for (std::size_t i = 0; i < m_glasses.size(); ++i) m_firstOfIdent.try_emplace(GlassIdentKey(m_glasses[i]), i);
+            for (std::size_t i = 0; i < m_glasses.size(); ++i)
+                m_firstOfIdent.try_emplace(GlassIdentKey(m_glasses[i]), i);
             m_identsKnown = true;
         }
         // The key set and the identity differ for a "|" inside a name or source:
