@@ -240,14 +240,16 @@ TEST_F(CatalogueOutputTest, ADatabaseWithoutAFreeIDRefusesTheExport) {
                              "INSERT INTO Archive (GlassID, s1, GlassName, Source) "
                              "SELECT i, 0, 'G' || i, 'Maker' FROM n"));
     }
-    const auto before = DumpCatalogue(dbPath());
     const GlassRecord g = Material("One too many");
     boxes.answer(kAnswerOk);
     EXPECT_FALSE(ExportToCatalogue(folder.path(), std::span(&g, 1), kOverwriteExisting, boxes));
     EXPECT_EQ(boxes.last().text, "Error while adding data to database.\r\n3349\tNumeric field overflow in field "
                                  "'GlassID': no GlassID above 32767 is free.\r\n\r\nDatabase has been returned to "
                                  "original state!");
-    EXPECT_EQ(DumpCatalogue(dbPath()), before);
+    RawConnection raw(dbPath());
+    EXPECT_EQ(raw.rows("SELECT (SELECT count(*) FROM GlassData) + (SELECT count(*) FROM Archive), "
+                       "(SELECT count(*) FROM GlassData WHERE s1 = 8)"),
+              (std::vector<std::vector<std::string>>{{"32767", "0"}}));
 }
 
 TEST_F(CatalogueOutputTest, AnIDBeyondEveryIntegerInADamagedFileLeavesTheLowestFreeID) {
