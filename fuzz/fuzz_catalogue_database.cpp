@@ -8,6 +8,7 @@
 // transaction leave the file exactly as it was, and no journal is left beside it.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,16 +79,23 @@ void readAndRollBack(CatalogueDatabase& db) {
     for (const char* table : {kGlassDataTable, kArchiveTable}) {
         std::vector<std::string> names;
         DbRowSet rows;
-        bool found = false, exists = false;
+        bool found = false;
         db.columns(table, names);
         db.findRows(table, {}, rows);
         db.findRows(table, OwnRowCriteria(), rows);
         db.seekID(table, 3, rows, found);
-        RowExists(db, table, OwnCopyCriteria(fuzzGlass("OWN ONE", "LAB")), exists);
+        RowsByGlassID byID;
+        ReadRowsByGlassID(db, table, OwnRowCriteria(), byID);
     }
     std::int64_t id = 0;
     if (!db.beginTrans()) return;
-    if (NextGlassID(db, id) && RemoveOwnRows(db)) AddGlassRow(db, id, fuzzGlass("NEW", "LAB"));
+    CatalogueBatch batch(db);
+    bool add = false;
+    std::optional<std::int64_t> replacedID;
+    if (batch.Start() && batch.ResolveExistingCopies(fuzzGlass("OWN ONE", "LAB"), kOverwriteExisting, add, replacedID))
+        batch.AddGlassRow(fuzzGlass("OWN ONE", "LAB"), replacedID);
+    CatalogueBatch again(db);
+    if (again.Start() && again.RemoveOwnRows() && NextGlassID(db, id)) AddGlassRow(db, id, fuzzGlass("NEW", "LAB"));
     db.rollback();
 }
 

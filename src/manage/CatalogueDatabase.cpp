@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -108,28 +109,53 @@ int compareNoCase(void*, int na, const void* a, int nb, const void* b) {
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
+// A prepared statement in use: one of its own, finalized when done, or one of
+// the connection's cache, reset with its bindings cleared when done, so that
+// no statement holds the file's read lock past its use.
 class Statement {
 public:
-    Statement(sqlite3* db, const std::string& sql) { m_rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &m_stmt, nullptr); }
-    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(sqlite3* db, const std::string& sql) : m_owned(true) {
+        m_rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &m_stmt, nullptr);
+    }
+    Statement(sqlite3_stmt* cached, int rc) : m_stmt(cached), m_rc(rc), m_owned(false) {}
+    ~Statement() {
+        if (m_owned) {
+            sqlite3_finalize(m_stmt);
+        } else if (m_stmt) {
+            sqlite3_reset(m_stmt);
+            sqlite3_clear_bindings(m_stmt);
+        }
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
     int prepared() const { return m_rc; }
     sqlite3_stmt* get() const { return m_stmt; }
 
-    int bind(int index, const DbValue& v) {
+    // kept: the value outlives this use of the statement, so that a text
+    // that reads the same in UTF-8 (plain ASCII) is bound without a copy.
+    int bind(int index, const DbValue& v, bool kept = false) {
         if (const auto* i = std::get_if<std::int64_t>(&v)) return sqlite3_bind_int64(m_stmt, index, *i);
         if (const auto* d = std::get_if<double>(&v)) return sqlite3_bind_double(m_stmt, index, *d);
         if (const auto* s = std::get_if<std::string>(&v)) {
+            if (kept && std::all_of(s->begin(), s->end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+                return sqlite3_bind_text64(m_stmt, index, s->data(), s->size(), SQLITE_STATIC, SQLITE_UTF8);
             const std::string u = Utf8From1252(*s);
             return sqlite3_bind_text64(m_stmt, index, u.data(), u.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
         }
         return sqlite3_bind_null(m_stmt, index);
     }
+    // Values the caller keeps until the statement is done with.
     int bindAll(const std::vector<DbValue>& values) {
         for (std::size_t i = 0; i < values.size(); ++i) {
-            const int rc = bind(static_cast<int>(i + 1), values[i]);
+            const int rc = bind(static_cast<int>(i + 1), values[i], true);
+            if (rc != SQLITE_OK) return rc;
+        }
+        return SQLITE_OK;
+    }
+    int bindAll(const std::vector<const DbValue*>& values) {
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const int rc = bind(static_cast<int>(i + 1), *values[i], true);
             if (rc != SQLITE_OK) return rc;
         }
         return SQLITE_OK;
@@ -150,7 +176,12 @@ public:
 private:
     sqlite3_stmt* m_stmt = nullptr;
     int m_rc = SQLITE_OK;
+    bool m_owned;
 };
+
+// Enough for every statement a page or a batch runs; more means texts that
+// do not repeat, and the cache starts afresh.
+constexpr std::size_t kMaxCachedStatements = 64;
 
 bool isKnownTable(std::string_view name) {
     return EqualsIgnoreCase(name, kGlassDataTable) || EqualsIgnoreCase(name, kArchiveTable);
@@ -255,9 +286,29 @@ bool CatalogueDatabase::openFile(const std::string& path) {
 }
 
 void CatalogueDatabase::close() {
+    dropStatements();
     if (m_db) sqlite3_close_v2(m_db);  // rolls back an open transaction
     m_db = nullptr;
     m_tables.clear();
+}
+
+void CatalogueDatabase::dropStatements() {
+    for (auto& [sql, stmt] : m_statements) sqlite3_finalize(stmt);
+    m_statements.clear();
+}
+
+sqlite3_stmt* CatalogueDatabase::cachedStatement(const std::string& sql, int& rc) {
+    rc = SQLITE_OK;
+    if (const auto it = m_statements.find(sql); it != m_statements.end()) return it->second;
+    if (m_statements.size() >= kMaxCachedStatements) dropStatements();
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v3(m_db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    m_statements.emplace(sql, stmt);
+    return stmt;
 }
 
 bool CatalogueDatabase::exec(const char* sql) {
@@ -325,41 +376,58 @@ const CatalogueDatabase::TableInfo* CatalogueDatabase::table(std::string_view na
         return nullptr;
     }
     info.name = EqualsIgnoreCase(name, kGlassDataTable) ? kGlassDataTable : kArchiveTable;
+    for (std::size_t i = info.columns.size(); i-- > 0;) info.byName[info.columns[i]] = static_cast<int>(i);
     m_tables.push_back(std::move(info));
     return &m_tables.back();
 }
 
+std::size_t CatalogueDatabase::FoldedHash::operator()(std::string_view name) const {
+    std::size_t h = 14695981039346656037ull;  // FNV-1a over the folded bytes
+    for (char c : name) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    return h;
+}
+
+bool CatalogueDatabase::FoldedEqual::operator()(std::string_view a, std::string_view b) const {
+    return EqualsIgnoreCase(a, b);
+}
+
 int CatalogueDatabase::columnIndex(const TableInfo& t, std::string_view name) const {
-    for (std::size_t i = 0; i < t.columns.size(); ++i)
-        if (EqualsIgnoreCase(t.columns[i], name)) return static_cast<int>(i);
-    return -1;
+    const auto it = t.byName.find(name);
+    return it == t.byName.end() ? -1 : it->second;
+}
+
+bool CatalogueDatabase::keptAsItIs(const TableInfo& t, int column, const DbValue& in) {
+    const ColumnKind kind = t.kinds[static_cast<std::size_t>(column)];
+    return IsNull(in) || kind == K::kAny || (kind == K::kText && std::holds_alternative<std::string>(in));
 }
 
 bool CatalogueDatabase::convert(const TableInfo& t, int column, const DbValue& in, DbValue& out) {
     const ColumnKind kind = t.kinds[static_cast<std::size_t>(column)];
     const std::string& name = t.columns[static_cast<std::size_t>(column)];
-    if (IsNull(in) || kind == K::kAny) {
+    if (keptAsItIs(t, column, in)) {
         out = in;
         return true;
     }
     if (kind == K::kText) {
-        if (const auto* s = std::get_if<std::string>(&in)) out = *s;
-        else if (const auto* i = std::get_if<std::int64_t>(&in)) out = std::to_string(*i);
+        if (const auto* i = std::get_if<std::int64_t>(&in)) out = std::to_string(*i);
         else out = ShortestText(std::get<double>(in));
         return true;
     }
     const auto number = DbNumber(in);
     if (!number) return fail(kDbErrTypeConversion, "Data type conversion error in field '" + name + "'.");
     const double v = *number;
-    const std::string overflow = "Numeric field overflow in field '" + name + "'.";
-    if (!std::isfinite(v)) return fail(kDbErrOverflow, overflow);
+    const auto overflow = [&] { return fail(kDbErrOverflow, "Numeric field overflow in field '" + name + "'."); };
+    if (!std::isfinite(v)) return overflow();
     switch (kind) {
         case K::kShort:
         case K::kLong: {
             const double r = std::holds_alternative<std::int64_t>(in) ? v : roundHalfEven(v);
             const double lo = kind == K::kShort ? -32768.0 : -2147483648.0;
             const double hi = kind == K::kShort ? 32767.0 : 2147483647.0;
-            if (r < lo || r > hi) return fail(kDbErrOverflow, overflow);
+            if (r < lo || r > hi) return overflow();
             out = std::holds_alternative<std::int64_t>(in) ? std::get<std::int64_t>(in) : static_cast<std::int64_t>(r);
             return true;
         }
@@ -367,7 +435,7 @@ bool CatalogueDatabase::convert(const TableInfo& t, int column, const DbValue& i
             out = std::int64_t{v != 0 ? -1 : 0};
             return true;
         case K::kSingle: {
-            if (std::fabs(v) > std::numeric_limits<float>::max()) return fail(kDbErrOverflow, overflow);
+            if (std::fabs(v) > std::numeric_limits<float>::max()) return overflow();
             // Kept as the shortest decimal of the single, so that the file holds
             // 1.5168 and not 1.51680004596710205.
             double shortest = 0;
@@ -409,27 +477,70 @@ bool CatalogueDatabase::columns(std::string_view tableName, std::vector<std::str
 }
 
 bool CatalogueDatabase::findRows(std::string_view tableName, const DbCriteria& criteria, DbRowSet& out) {
+    return readColumns(tableName, criteria, {}, out);
+}
+
+bool CatalogueDatabase::readColumns(std::string_view tableName, const DbCriteria& criteria,
+                                    const std::vector<std::string>& columns, DbRowSet& out) {
     const TableInfo* t = table(tableName);
     if (!t) return false;
+    std::vector<std::string> names;
+    if (columns.empty()) {
+        names = t->columns;
+    } else {
+        for (const auto& name : columns) {
+            const int c = columnIndex(*t, name);
+            if (c < 0) return fail(kDbErrFieldNotFound, "Item '" + name + "' not found in this collection.");
+            names.push_back(t->columns[static_cast<std::size_t>(c)]);
+        }
+    }
     std::string sql = "SELECT rowid";
-    for (const auto& c : t->columns) sql += ", " + quoted(c);
+    for (const auto& c : names) sql += ", " + quoted(c);
     sql += " FROM " + quoted(t->name);
     std::vector<DbValue> binds;
     if (!whereClause(*t, criteria, sql, binds)) return false;
     sql += " ORDER BY rowid";
-    Statement st(m_db, sql);
+    int prepared = SQLITE_OK;
+    Statement st(cachedStatement(sql, prepared), prepared);
     if (st.prepared() != SQLITE_OK || st.bindAll(binds) != SQLITE_OK) return failFromEngine(sqlite3_extended_errcode(m_db));
     DbRowSet result;
-    result.columns = t->columns;
+    result.columns = std::move(names);
     int rc;
     while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        DbRow row;
+        row.rowId = sqlite3_column_int64(st.get(), 0);
+        row.values.reserve(result.columns.size());
+        for (std::size_t i = 0; i < result.columns.size(); ++i) row.values.push_back(st.column(static_cast<int>(i + 1)));
+        result.rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) return failFromEngine(sqlite3_extended_errcode(m_db));
+    out = std::move(result);
+    return true;
+}
+
+bool CatalogueDatabase::readRow(std::string_view tableName, std::int64_t rowId, DbRowSet& out, bool& found) {
+    found = false;
+    const TableInfo* t = table(tableName);
+    if (!t) return false;
+    std::string sql = "SELECT rowid";
+    for (const auto& c : t->columns) sql += ", " + quoted(c);
+    sql += " FROM " + quoted(t->name) + " WHERE rowid = ?";
+    int prepared = SQLITE_OK;
+    Statement st(cachedStatement(sql, prepared), prepared);
+    if (st.prepared() != SQLITE_OK || st.bind(1, rowId) != SQLITE_OK) return failFromEngine(sqlite3_extended_errcode(m_db));
+    DbRowSet result;
+    result.columns = t->columns;
+    const int rc = sqlite3_step(st.get());
+    if (rc == SQLITE_ROW) {
         DbRow row;
         row.rowId = sqlite3_column_int64(st.get(), 0);
         row.values.reserve(t->columns.size());
         for (std::size_t i = 0; i < t->columns.size(); ++i) row.values.push_back(st.column(static_cast<int>(i + 1)));
         result.rows.push_back(std::move(row));
+    } else if (rc != SQLITE_DONE) {
+        return failFromEngine(sqlite3_extended_errcode(m_db));
     }
-    if (rc != SQLITE_DONE) return failFromEngine(sqlite3_extended_errcode(m_db));
+    found = !result.rows.empty();
     out = std::move(result);
     return true;
 }
@@ -441,29 +552,43 @@ bool CatalogueDatabase::seekID(std::string_view tableName, std::int64_t id, DbRo
     return true;
 }
 
-bool CatalogueDatabase::addRow(std::string_view tableName, const std::vector<DbField>& fields) {
+bool CatalogueDatabase::addRow(std::string_view tableName, const std::vector<DbField>& fields, std::int64_t* rowId) {
     const TableInfo* t = table(tableName);
     if (!t) return false;
-    std::string names, marks;
-    std::vector<DbValue> binds;
-    for (const auto& f : fields) {
+    std::vector<int> positions;
+    std::vector<DbValue> converted(fields.size());
+    std::vector<const DbValue*> binds;  // a value that needs no conversion is bound from the field
+    positions.reserve(fields.size());
+    binds.reserve(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const DbField& f = fields[i];
         const int c = columnIndex(*t, f.column);
         if (c < 0) return fail(kDbErrFieldNotFound, "Item '" + f.column + "' not found in this collection.");
-        DbValue v;
-        if (!convert(*t, c, f.value, v)) return false;
-        if (!names.empty()) names += ", ", marks += ", ";
-        names += quoted(t->columns[static_cast<std::size_t>(c)]);
-        marks += "?";
-        binds.push_back(std::move(v));
+        const bool asItIs = keptAsItIs(*t, c, f.value);
+        if (!asItIs && !convert(*t, c, f.value, converted[i])) return false;
+        positions.push_back(c);
+        binds.push_back(asItIs ? &f.value : &converted[i]);
     }
-    const std::string sql = "INSERT INTO " + quoted(t->name) +
-                            (names.empty() ? std::string(" DEFAULT VALUES") : " (" + names + ") VALUES (" + marks + ")");
-    Statement st(m_db, sql);
+    if (t->inserts.size() >= kMaxCachedStatements && !t->inserts.contains(positions)) t->inserts.clear();
+    std::string& sql = t->inserts[positions];
+    if (sql.empty()) {
+        std::string names, marks;
+        for (const int c : positions) {
+            if (!names.empty()) names += ", ", marks += ", ";
+            names += quoted(t->columns[static_cast<std::size_t>(c)]);
+            marks += "?";
+        }
+        sql = "INSERT INTO " + quoted(t->name) +
+              (names.empty() ? std::string(" DEFAULT VALUES") : " (" + names + ") VALUES (" + marks + ")");
+    }
+    int prepared = SQLITE_OK;
+    Statement st(cachedStatement(sql, prepared), prepared);
     if (st.prepared() != SQLITE_OK || st.bindAll(binds) != SQLITE_OK) return failFromEngine(sqlite3_extended_errcode(m_db));
     if (sqlite3_step(st.get()) != SQLITE_DONE) return failFromEngine(sqlite3_extended_errcode(m_db));
     // A rule of the file's may drop the row without an error; a caller that
     // deletes the original next would lose it.
     if (sqlite3_changes(m_db) != 1) return fail(kDbErrNoCurrentRecord, "No current record.");
+    if (rowId) *rowId = sqlite3_last_insert_rowid(m_db);
     return true;
 }
 
@@ -495,7 +620,8 @@ bool CatalogueDatabase::updateRows(std::string_view tableName, const DbCriteria&
         binds.push_back(std::move(v));
     }
     if (!whereClause(*t, criteria, sql, binds)) return false;
-    Statement st(m_db, sql);
+    int prepared = SQLITE_OK;
+    Statement st(cachedStatement(sql, prepared), prepared);
     if (st.prepared() != SQLITE_OK || st.bindAll(binds) != SQLITE_OK) return failFromEngine(sqlite3_extended_errcode(m_db));
     if (sqlite3_step(st.get()) != SQLITE_DONE) return failFromEngine(sqlite3_extended_errcode(m_db));
     count = sqlite3_changes(m_db);
@@ -509,7 +635,8 @@ bool CatalogueDatabase::deleteRows(std::string_view tableName, const DbCriteria&
     std::string sql = "DELETE FROM " + quoted(t->name);
     std::vector<DbValue> binds;
     if (!whereClause(*t, criteria, sql, binds)) return false;
-    Statement st(m_db, sql);
+    int prepared = SQLITE_OK;
+    Statement st(cachedStatement(sql, prepared), prepared);
     if (st.prepared() != SQLITE_OK || st.bindAll(binds) != SQLITE_OK) return failFromEngine(sqlite3_extended_errcode(m_db));
     if (sqlite3_step(st.get()) != SQLITE_DONE) return failFromEngine(sqlite3_extended_errcode(m_db));
     count = sqlite3_changes(m_db);
@@ -517,12 +644,21 @@ bool CatalogueDatabase::deleteRows(std::string_view tableName, const DbCriteria&
 }
 
 bool CatalogueDatabase::deleteRow(std::string_view tableName, std::int64_t rowId) {
+    bool deleted = false;
+    if (!deleteRow(tableName, rowId, deleted)) return false;
+    if (!deleted) return fail(kDbErrNoCurrentRecord, "No current record.");
+    return true;
+}
+
+bool CatalogueDatabase::deleteRow(std::string_view tableName, std::int64_t rowId, bool& deleted) {
+    deleted = false;
     const TableInfo* t = table(tableName);
     if (!t) return false;
-    Statement st(m_db, "DELETE FROM " + quoted(t->name) + " WHERE rowid = ?");
+    int prepared = SQLITE_OK;
+    Statement st(cachedStatement("DELETE FROM " + quoted(t->name) + " WHERE rowid = ?", prepared), prepared);
     if (st.prepared() != SQLITE_OK || st.bind(1, rowId) != SQLITE_OK) return failFromEngine(sqlite3_extended_errcode(m_db));
     if (sqlite3_step(st.get()) != SQLITE_DONE) return failFromEngine(sqlite3_extended_errcode(m_db));
-    if (sqlite3_changes(m_db) == 0) return fail(kDbErrNoCurrentRecord, "No current record.");
+    deleted = sqlite3_changes(m_db) > 0;
     return true;
 }
 
@@ -531,10 +667,23 @@ bool CatalogueDatabase::largestValue(std::string_view tableName, std::string_vie
     if (!t) return false;
     const int c = columnIndex(*t, column);
     if (c < 0) return fail(kDbErrFieldNotFound, "Item '" + std::string(column) + "' not found in this collection.");
-    Statement st(m_db, "SELECT MAX(" + quoted(t->columns[static_cast<std::size_t>(c)]) + ") FROM " + quoted(t->name));
+    int prepared = SQLITE_OK;
+    Statement st(cachedStatement("SELECT MAX(" + quoted(t->columns[static_cast<std::size_t>(c)]) + ") FROM " +
+                                     quoted(t->name),
+                                 prepared),
+                 prepared);
     if (st.prepared() != SQLITE_OK) return failFromEngine(sqlite3_extended_errcode(m_db));
     if (sqlite3_step(st.get()) != SQLITE_ROW) return failFromEngine(sqlite3_extended_errcode(m_db));
     out = st.column(0);
+    return true;
+}
+
+bool ReadRowsByGlassID(CatalogueDatabase& db, std::string_view table, const DbCriteria& criteria, RowsByGlassID& out) {
+    out.clear();
+    DbRowSet rs;
+    if (!db.readColumns(table, criteria, {"GlassID"}, rs)) return false;
+    for (const DbRow& row : rs.rows)
+        if (const auto id = DbNumber(row.values[0])) out[*id].push_back(row.rowId);
     return true;
 }
 

@@ -15,13 +15,16 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 inline constexpr const char* kCatalogueFileName = "TessaralExA.mdb";
 // The catalogue program's own engine opens its file with this password in the
@@ -130,17 +133,27 @@ public:
     bool columns(std::string_view table, std::vector<std::string>& names);
     // Rows matching every criterion (all rows for none), in stored order.
     bool findRows(std::string_view table, const DbCriteria& criteria, DbRowSet& out);
+    // The same with only the named columns, in that order (all for none): a
+    // pass over a large table that needs a few of its columns.
+    bool readColumns(std::string_view table, const DbCriteria& criteria, const std::vector<std::string>& columns,
+                     DbRowSet& out);
+    // The row at the engine's position rowId, all columns; found tells whether there is one.
+    bool readRow(std::string_view table, std::int64_t rowId, DbRowSet& out, bool& found);
     // The first row, in stored order, whose GlassID is id; found tells whether there is one.
     bool seekID(std::string_view table, std::int64_t id, DbRowSet& out, bool& found);
     // Appends a row; columns not named keep their default (Null). A row the
-    // engine did not add (a rule of the file dropped it) fails.
-    bool addRow(std::string_view table, const std::vector<DbField>& fields);
+    // engine did not add (a rule of the file dropped it) fails. rowId, when
+    // given, receives the new row's position.
+    bool addRow(std::string_view table, const std::vector<DbField>& fields, std::int64_t* rowId = nullptr);
     // Appends a row from values by ordinal position (a row copied from the other table).
     bool addRowByPosition(std::string_view table, const std::vector<DbValue>& values);
     bool updateRows(std::string_view table, const DbCriteria& criteria, const std::vector<DbField>& fields,
                     int& count);
     bool deleteRows(std::string_view table, const DbCriteria& criteria, int& count);
     bool deleteRow(std::string_view table, std::int64_t rowId);
+    // The same without failing when nothing was deleted (a rule of the file
+    // kept the row, or it is gone): deleted tells.
+    bool deleteRow(std::string_view table, std::int64_t rowId, bool& deleted);
     // Largest value of a column; Null for a table without rows.
     bool largestValue(std::string_view table, std::string_view column, DbValue& out);
 
@@ -150,10 +163,23 @@ public:
     void setError(DbError error) { m_error = std::move(error); }
 
 private:
+    // Column names are found ignoring ASCII case, as the engine finds them,
+    // without making a folded copy of each name looked up.
+    struct FoldedHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const;
+    };
+    struct FoldedEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
     struct TableInfo {
         std::string name;
         std::vector<std::string> columns;
         std::vector<ColumnKind> kinds;
+        std::unordered_map<std::string, int, FoldedHash, FoldedEqual> byName;  // -> position, ASCII case ignored
+        // The INSERT text for each set of columns written, by their positions.
+        mutable std::map<std::vector<int>, std::string> inserts;
     };
 
     bool fail(int number, std::string description);
@@ -164,12 +190,25 @@ private:
     bool whereClause(const TableInfo& t, const DbCriteria& criteria, std::string& sql,
                      std::vector<DbValue>& binds);
     bool convert(const TableInfo& t, int column, const DbValue& in, DbValue& out);
+    // Whether a value goes into the column as it is.
+    static bool keptAsItIs(const TableInfo& t, int column, const DbValue& in);
+    // A statement prepared once per connection: a batch runs the same few
+    // texts thousands of times. The caller resets it after use.
+    sqlite3_stmt* cachedStatement(const std::string& sql, int& rc);
+    void dropStatements();
 
     sqlite3* m_db = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> m_statements;
     std::string m_path;
     DbError m_error;
     std::deque<TableInfo> m_tables;  // stays put as tables are added: callers hold pointers
 };
+
+// GlassID -> the positions of the rows with it, in stored order.
+using RowsByGlassID = std::map<double, std::vector<std::int64_t>>;
+// The rows of a table that match every criterion, by GlassID: one pass that
+// reads that column alone. A row whose GlassID is no number is left out.
+bool ReadRowsByGlassID(CatalogueDatabase& db, std::string_view table, const DbCriteria& criteria, RowsByGlassID& out);
 
 // Makes a new, empty catalogue database at path with both tables and their
 // GlassID indexes. Refuses to touch an existing file. On False, error says why

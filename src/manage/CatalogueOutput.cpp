@@ -1,5 +1,6 @@
 #include "manage/CatalogueOutput.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -7,6 +8,7 @@
 #include "model/GlassData.h"
 #include "platform/NumberText.h"
 #include "platform/Boxes.h"
+#include "platform/Text1252.h"
 
 namespace {
 
@@ -23,24 +25,58 @@ bool tellRolledBack(CatalogueDatabase& db, const char* what, IBoxes& boxes) {
     return false;
 }
 
-// The materials added with consecutive IDs from the next free one; a material
-// that is skipped takes no ID.
-bool addMaterials(CatalogueDatabase& db, std::span<const GlassRecord> glasses, ExistingMaterials mode,
+// The materials in array order, each after its earlier copies are resolved.
+bool addMaterials(CatalogueBatch& batch, std::span<const GlassRecord> glasses, ExistingMaterials mode,
                   const OutputProgress& progress) {
-    std::int64_t id = 0;
-    if (!NextGlassID(db, id)) return false;
     std::size_t done = 0;
     for (const auto& glass : glasses) {
         bool add = false;
-        if (!ResolveExistingCopies(db, glass, mode, add)) return false;
-        if (add) {
-            if (!AddGlassRow(db, id, glass)) return false;
-            ++id;
-        }
+        std::optional<std::int64_t> replacedID;
+        if (!batch.ResolveExistingCopies(glass, mode, add, replacedID)) return false;
+        if (add && !batch.AddGlassRow(glass, replacedID)) return false;
         if (progress) progress(++done, glasses.size());
     }
     return true;
 }
+
+// Name and source as the engine's text comparison sees them: the case of the
+// code page's letters ignored, nothing trimmed. The length of the name keeps
+// "AB"/"C" apart from "A"/"BC".
+std::string matchKey(std::string_view name, std::string_view source) {
+    std::string key = std::to_string(name.size());
+    key += ':';
+    key.append(name);
+    key.append(source);
+    MakeUpperCase1252(key);
+    return key;
+}
+
+// A value the engine holds as a number; a text never equals a number there.
+std::optional<double> storedNumber(const DbValue& v) {
+    if (const auto* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
+    if (const auto* d = std::get_if<double>(&v)) return *d;
+    return std::nullopt;
+}
+
+// A GlassID this program gives out, 1 to 32767, as a row holds it.
+std::optional<std::int64_t> wholeID(const DbValue& v) {
+    const auto n = storedNumber(v);
+    if (!n || *n != std::floor(*n) || *n < 1.0 || *n > static_cast<double>(kLargestGlassID)) return std::nullopt;
+    return static_cast<std::int64_t>(*n);
+}
+
+// A GlassID as the largest counts it: a file written by something else may
+// hold any number here, and beyond the largest ID there is none free,
+// whatever the number. 0 for Null or no number.
+std::int64_t largestOf(const DbValue& v) {
+    const auto n = DbNumber(v);
+    if (!n || !(*n > 0)) return 0;
+    return *n >= static_cast<double>(kLargestGlassID) ? kLargestGlassID : static_cast<std::int64_t>(*n);
+}
+
+constexpr int kGlassDataSlot = 0;
+constexpr int kArchiveSlot = 1;
+const char* const kTables[2] = {kGlassDataTable, kArchiveTable};
 
 // Index at a line, held as a single; 0 where the formula gives none.
 float indexAt(const GlassDefinition& d, float wavelength) {
@@ -62,9 +98,9 @@ bool ExportToCatalogue(const std::string& catalogueFolder, std::span<const Glass
                        ExistingMaterials mode, IBoxes& boxes, const OutputProgress& progress) {
     CatalogueDatabase db;
     if (!OpenCatalogueDatabase(db, catalogueFolder, boxes)) return false;
-    const char* failure = "Error while adding data to database.";
-    if (!db.beginTrans() || !addMaterials(db, glasses, mode, progress) || !db.commitTrans())
-        return tellRolledBack(db, failure, boxes);
+    CatalogueBatch batch(db);
+    if (!db.beginTrans() || !batch.Start() || !addMaterials(batch, glasses, mode, progress) || !db.commitTrans())
+        return tellRolledBack(db, "Error while adding data to database.", boxes);
     return true;
 }
 
@@ -72,59 +108,28 @@ bool SynchroniseCatalogue(const std::string& catalogueFolder, std::span<const Gl
                           ExistingMaterials mode, IBoxes& boxes, const OutputProgress& progress) {
     CatalogueDatabase db;
     if (!OpenCatalogueDatabase(db, catalogueFolder, boxes)) return false;
-    if (!db.beginTrans() || !RemoveOwnRows(db))
+    CatalogueBatch batch(db);
+    if (!db.beginTrans() || !batch.Start() || !batch.RemoveOwnRows())
         return tellRolledBack(db, "Error while removing user glasses from database.", boxes);
-    if (!addMaterials(db, glasses, mode, progress) || !db.commitTrans())
+    if (!addMaterials(batch, glasses, mode, progress) || !db.commitTrans())
         return tellRolledBack(db, "Error while adding data to database.", boxes);
     return true;
 }
 
 DbCriteria OwnRowCriteria() { return {{"S1", std::int64_t{kOwnCatalogNumber}}}; }
 
-DbCriteria OwnCopyCriteria(const GlassRecord& glass) {
-    return {{"S1", std::int64_t{kOwnCatalogNumber}},
-            {"GlassName", glass.definition.name.str()},
-            {"Source", glass.definition.source.str()}};
-}
-
-bool RemoveOwnRows(CatalogueDatabase& db) {
-    bool deleted = false;
-    return DeleteMatchingRows(db, kGlassDataTable, OwnRowCriteria(), deleted) &&
-           DeleteMatchingRows(db, kArchiveTable, OwnRowCriteria(), deleted);
-}
-
 bool NextGlassID(CatalogueDatabase& db, std::int64_t& id) {
     std::int64_t largest = 0;
-    for (const char* table : {kGlassDataTable, kArchiveTable}) {
+    for (const char* table : kTables) {
         DbValue v;
         if (!db.largestValue(table, "GlassID", v)) return false;
-        // A file written by something else may hold any number here; beyond
-        // the largest ID there is none free, whatever the number.
-        if (const auto n = DbNumber(v); n && *n > static_cast<double>(largest))
-            largest = *n >= static_cast<double>(kLargestGlassID) ? kLargestGlassID : static_cast<std::int64_t>(*n);
+        largest = std::max(largest, largestOf(v));
     }
     id = largest + 1;
     return true;
 }
 
-bool ResolveExistingCopies(CatalogueDatabase& db, const GlassRecord& glass, ExistingMaterials mode, bool& add) {
-    const DbCriteria criteria = OwnCopyCriteria(glass);
-    add = false;
-    if (mode == kOverwriteExisting) {
-        bool deleted = false;
-        if (!DeleteMatchingRows(db, kGlassDataTable, criteria, deleted)) return false;
-        if (!deleted && !DeleteMatchingRows(db, kArchiveTable, criteria, deleted)) return false;
-        add = true;
-        return true;
-    }
-    bool exists = false;
-    if (!RowExists(db, kGlassDataTable, criteria, exists)) return false;
-    if (!exists && !RowExists(db, kArchiveTable, criteria, exists)) return false;
-    add = !exists;
-    return true;
-}
-
-bool AddGlassRow(CatalogueDatabase& db, std::int64_t id, const GlassRecord& glass) {
+bool AddGlassRow(CatalogueDatabase& db, std::int64_t id, const GlassRecord& glass, std::int64_t* rowId) {
     db.clearError();
     if (id > kLargestGlassID) {
         db.setError({kDbErrOverflow, "Numeric field overflow in field 'GlassID': no GlassID above " +
@@ -137,22 +142,150 @@ bool AddGlassRow(CatalogueDatabase& db, std::int64_t id, const GlassRecord& glas
         db.setError(error);
         return false;
     }
-    return db.addRow(kGlassDataTable, row);
+    return db.addRow(kGlassDataTable, row, rowId);
 }
 
-bool DeleteMatchingRows(CatalogueDatabase& db, const std::string& table, const DbCriteria& criteria, bool& deleted) {
-    int count = 0;
-    deleted = false;
-    if (!db.deleteRows(table, criteria, count)) return false;
-    deleted = count > 0;
+CatalogueBatch::CatalogueBatch(CatalogueDatabase& db) : m_db(db) {}
+
+CatalogueBatch::~CatalogueBatch() = default;
+
+bool CatalogueBatch::Start() {
+    m_ownLargest = 0;
+    m_next = 0;
+    for (int t : {kGlassDataSlot, kArchiveSlot})
+        if (!loadOwnRows(kTables[t], m_own[t])) return false;
     return true;
 }
 
-bool RowExists(CatalogueDatabase& db, const std::string& table, const DbCriteria& criteria, bool& exists) {
-    DbRowSet rows;
-    exists = false;
-    if (!db.findRows(table, criteria, rows)) return false;
-    exists = !rows.rows.empty();
+bool CatalogueBatch::loadOwnRows(const char* table, OwnRows& rows) {
+    rows.clear();
+    DbRowSet rs;
+    if (!m_db.readColumns(table, OwnRowCriteria(), {"GlassID", "GlassName", "Source"}, rs)) return false;
+    for (DbRow& row : rs.rows) {
+        m_ownLargest = std::max(m_ownLargest, largestOf(row.values[0]));
+        const auto* name = std::get_if<std::string>(&row.values[1]);
+        const auto* source = std::get_if<std::string>(&row.values[2]);
+        if (!name || !source) continue;  // Null matches no name
+        rows[matchKey(*name, *source)].push_back({row.rowId, std::move(row.values[0]), false});
+    }
+    return true;
+}
+
+// One pass over the GlassIDs of both tables, the first time a batch needs to
+// know which are free below the largest.
+bool CatalogueBatch::loadUses() {
+    if (!m_uses[kGlassDataSlot].empty()) return true;
+    for (int t : {kGlassDataSlot, kArchiveSlot}) {
+        DbRowSet rs;
+        if (!m_db.readColumns(kTables[t], {}, {"GlassID"}, rs)) return false;
+        m_uses[t].assign(static_cast<std::size_t>(kLargestGlassID) + 1, 0);
+        for (const DbRow& row : rs.rows) noteUse(t, row.values[0], +1);
+    }
+    return true;
+}
+
+void CatalogueBatch::noteUse(int table, const DbValue& id, int change) {
+    std::vector<std::uint32_t>& uses = m_uses[table];
+    const auto n = wholeID(id);
+    if (uses.empty() || !n) return;
+    std::uint32_t& count = uses[static_cast<std::size_t>(*n)];
+    count = change > 0 ? count + 1 : (count > 0 ? count - 1 : 0);
+    if (count == 0 && *n < m_lowestFree) m_lowestFree = *n;
+}
+
+bool CatalogueBatch::freeInGlassData(std::int64_t id, bool& free) {
+    if (!loadUses()) return false;
+    free = m_uses[kGlassDataSlot][static_cast<std::size_t>(id)] == 0;
+    return true;
+}
+
+bool CatalogueBatch::deleteOwnRow(int table, const OwnRow& row, bool& deleted) {
+    if (!m_db.deleteRow(kTables[table], row.rowId, deleted)) return false;
+    if (deleted) noteUse(table, row.id, -1);
+    return true;
+}
+
+bool CatalogueBatch::RemoveOwnRows() {
+    for (int t : {kGlassDataSlot, kArchiveSlot}) {
+        // In stored order, as one deletion over the table goes.
+        std::vector<std::pair<std::int64_t, OwnRow*>> order;
+        for (auto& [key, rows] : m_own[t])
+            for (OwnRow& row : rows) order.emplace_back(row.rowId, &row);
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [rowId, row] : order) {
+            bool deleted = false;
+            if (!deleteOwnRow(t, *row, deleted)) return false;
+            row->gone = deleted;  // a rule of the file's may keep a row
+        }
+        for (auto& [key, rows] : m_own[t]) std::erase_if(rows, [](const OwnRow& r) { return r.gone; });
+    }
+    m_ownLargest = 0;  // the largest of the rows left counts
+    return true;
+}
+
+bool CatalogueBatch::newID(std::int64_t& id) {
+    if (m_next == 0) {
+        if (!NextGlassID(m_db, m_next)) return false;
+        m_next = std::max(m_next, m_ownLargest + 1);
+    }
+    if (m_next <= kLargestGlassID) {
+        id = m_next++;
+        return true;
+    }
+    if (!loadUses()) return false;
+    while (m_lowestFree <= kLargestGlassID && (m_uses[kGlassDataSlot][static_cast<std::size_t>(m_lowestFree)] > 0 ||
+                                               m_uses[kArchiveSlot][static_cast<std::size_t>(m_lowestFree)] > 0))
+        ++m_lowestFree;
+    id = m_lowestFree;  // past the largest ID when none is free: AddGlassRow refuses it
+    return true;
+}
+
+bool CatalogueBatch::ResolveExistingCopies(const GlassRecord& glass, ExistingMaterials mode, bool& add,
+                                           std::optional<std::int64_t>& replacedID) {
+    add = false;
+    replacedID.reset();
+    const std::string key = matchKey(glass.definition.name.str(), glass.definition.source.str());
+    if (mode != kOverwriteExisting) {
+        for (const OwnRows& rows : m_own)
+            if (const auto it = rows.find(key); it != rows.end() && !it->second.empty()) return true;
+        add = true;
+        return true;
+    }
+    add = true;
+    for (int t : {kGlassDataSlot, kArchiveSlot}) {
+        const auto it = m_own[t].find(key);
+        if (it == m_own[t].end()) continue;
+        std::vector<OwnRow> kept;
+        std::optional<DbValue> firstDeleted;
+        for (OwnRow& row : it->second) {
+            bool deleted = false;
+            if (!deleteOwnRow(t, row, deleted)) return false;
+            if (!deleted) kept.push_back(std::move(row));  // a rule of the file's kept it
+            else if (!firstDeleted) firstDeleted = std::move(row.id);
+        }
+        it->second = std::move(kept);
+        if (!firstDeleted) continue;
+        // The new row goes to "GlassData": an archived copy's ID only when it is free there.
+        if (const auto id = wholeID(*firstDeleted)) {
+            bool free = t == kGlassDataSlot;
+            if (!free && !freeInGlassData(*id, free)) return false;
+            if (free) replacedID = id;
+        }
+        return true;
+    }
+    return true;
+}
+
+bool CatalogueBatch::AddGlassRow(const GlassRecord& glass, std::optional<std::int64_t> replacedID) {
+    std::int64_t id = 0;
+    if (replacedID) id = *replacedID;
+    else if (!newID(id)) return false;
+    std::int64_t rowId = 0;
+    if (!::AddGlassRow(m_db, id, glass, &rowId)) return false;
+    const DbValue written{id};
+    noteUse(kGlassDataSlot, written, +1);
+    m_own[kGlassDataSlot][matchKey(glass.definition.name.str(), glass.definition.source.str())].push_back(
+        {rowId, written, false});
     return true;
 }
 
@@ -161,6 +294,7 @@ bool WriteGlassRow(std::vector<DbField>& row, std::int64_t id, const GlassRecord
     const GlassProperties& p = glass.properties;
     const NotesAndDnDt& n = glass.notes;
     row.clear();
+    row.reserve(CatalogueColumns().size());
     auto put = [&](const std::string& column, DbValue value) { row.push_back({column, std::move(value)}); };
     auto property = [&](const char* column, const std::string& text, bool numeric) {
         DbValue value;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <unordered_map>
 
 #include "model/FileUtil.h"
 #include "model/GlassesList.h"
@@ -60,6 +61,7 @@ std::optional<std::vector<GlassRecord>> ReadDesignFile(const std::string& folder
     if (!path) return list;
     const auto bytes = ReadWholeFile(*path);
     if (!bytes) return std::nullopt;
+    list.reserve(bytes->size() / kDesignGlassRecordBytes + 1);
     // A short last record is read over a blank one, as far as it goes.
     DesignGlassRecord blankRecord;
     InitDesignFileRecord(blankRecord);
@@ -74,24 +76,41 @@ std::optional<std::vector<GlassRecord>> ReadDesignFile(const std::string& folder
         const std::string name = record.definition.name.str();
         if (name.empty() || name.find('\0') != std::string::npos) continue;
         record.definition.name.set(name);
-        GlassRecord glass;
-        FromDesignRecord(record, glass);
-        list.push_back(glass);
+        FromDesignRecord(record, list.emplace_back());
     }
     return list;
 }
 
 void MergeDesignList(std::vector<GlassRecord>& list, std::span<const GlassRecord> glasses, ExistingMaterials mode) {
+    // The first of the file's entries with each identity; entries appended
+    // below are never looked up.
     const std::size_t n = list.size();
+    std::unordered_map<std::string, std::size_t> first;
+    first.reserve(n);
+    for (std::size_t j = 0; j < n; ++j) first.try_emplace(GlassIdentKey(list[j]), j);
+    list.reserve(n + glasses.size());
     for (const auto& glass : glasses) {
-        std::size_t j = 0;
-        while (j < n && !SameGlassIdent(list[j], glass)) ++j;
-        if (j == n) list.push_back(glass);
-        else if (mode == kOverwriteExisting) list[j] = glass;
+        const auto found = first.find(GlassIdentKey(glass));
+        if (found == first.end()) list.push_back(glass);
+        else if (mode == kOverwriteExisting) list[found->second] = glass;
     }
 }
 
-bool WriteDesignFile(const std::string& folder, const std::vector<GlassRecord>& list, IBoxes& boxes) {
+namespace {
+
+// The file's bytes, one record per entry in list order, telling progress as
+// each is made.
+std::vector<std::uint8_t> designFileBytes(const std::vector<GlassRecord>& list, const OutputProgress& progress) {
+    std::vector<std::uint8_t> bytes(list.size() * kDesignGlassRecordBytes);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        WriteDesignGlassRecord(ToDesignRecord(list[i]), bytes.data() + i * kDesignGlassRecordBytes);
+        if (progress) progress(i + 1, list.size());
+    }
+    return bytes;
+}
+
+// Backs up folder's file and writes bytes in its place; no bytes leave only the backup.
+bool writeDesignBytes(const std::string& folder, const std::vector<std::uint8_t>& bytes, IBoxes& boxes) {
     if (folder.empty()) return tell(boxes, "Unable to write file:", std::string(kDesignFileName) + ": no folder is set");
     const auto existing = FindFileIgnoreCase(folder, kDesignFileName);
     const std::string path = designFilePath(folder);
@@ -101,42 +120,46 @@ bool WriteDesignFile(const std::string& folder, const std::vector<GlassRecord>& 
     std::string error;
     if (existing && !CopyFileBytes(*existing, backup, &error))
         return tell(boxes, "Unable to write file:", error);
-    if (list.empty()) {
+    if (bytes.empty()) {
         // The previous file lives on as the backup only.
         if (existing && std::remove(existing->c_str()) != 0)
             return tell(boxes, "Unable to delete file:", *existing + ": " + std::strerror(errno));
         return true;
     }
-    std::vector<std::uint8_t> bytes(list.size() * kDesignGlassRecordBytes);
-    for (std::size_t i = 0; i < list.size(); ++i)
-        WriteDesignGlassRecord(ToDesignRecord(list[i]), bytes.data() + i * kDesignGlassRecordBytes);
     if (!WriteFileAtomic(path, bytes, &error)) return tell(boxes, "Unable to write file:", error);
     return true;
 }
 
-namespace {
-
+// The list made into the file's bytes once, and written to the 3D folder and
+// then to the tolerancer's.
 bool writeBoth(const std::string& designFolder, const std::string& tolerancerFolder,
-               const std::vector<GlassRecord>& list, IBoxes& boxes) {
-    if (!WriteDesignFile(designFolder, list, boxes)) return false;
+               const std::vector<GlassRecord>& list, IBoxes& boxes, const OutputProgress& progress) {
+    const std::vector<std::uint8_t> bytes = designFileBytes(list, progress);
+    if (!writeDesignBytes(designFolder, bytes, boxes)) return false;
     // A tolerancer sharing the 3D folder already has its file; writing it again
     // would put the new file into the backup.
     if (tolerancerFolder.empty() || !FolderExists(tolerancerFolder) || sameFolder(designFolder, tolerancerFolder))
         return true;
-    return WriteDesignFile(tolerancerFolder, list, boxes);
+    return writeDesignBytes(tolerancerFolder, bytes, boxes);
 }
 
 }  // namespace
 
+bool WriteDesignFile(const std::string& folder, const std::vector<GlassRecord>& list, IBoxes& boxes) {
+    return writeDesignBytes(folder, designFileBytes(list, {}), boxes);
+}
+
 bool UpdateDesignFiles(const std::string& designFolder, const std::string& tolerancerFolder,
-                       std::span<const GlassRecord> glasses, ExistingMaterials mode, IBoxes& boxes) {
+                       std::span<const GlassRecord> glasses, ExistingMaterials mode, IBoxes& boxes,
+                       const OutputProgress& progress) {
     auto list = ReadDesignFile(designFolder);
     if (!list) return tell(boxes, "Unable to read file:", designFilePath(designFolder));
     MergeDesignList(*list, glasses, mode);
-    return writeBoth(designFolder, tolerancerFolder, *list, boxes);
+    return writeBoth(designFolder, tolerancerFolder, *list, boxes, progress);
 }
 
 bool SynchroniseDesignFiles(const std::string& designFolder, const std::string& tolerancerFolder,
-                            std::span<const GlassRecord> glasses, IBoxes& boxes) {
-    return writeBoth(designFolder, tolerancerFolder, std::vector<GlassRecord>(glasses.begin(), glasses.end()), boxes);
+                            std::span<const GlassRecord> glasses, IBoxes& boxes, const OutputProgress& progress) {
+    return writeBoth(designFolder, tolerancerFolder, std::vector<GlassRecord>(glasses.begin(), glasses.end()), boxes,
+                     progress);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "manage/ExistingMaterials.h"
+#include "manage/OutputProgress.h"
 #include "model/GlassRecord.h"
 
 class IBoxes;
@@ -41,8 +42,10 @@ bool WriteDesignFile(const std::string& folder, const std::vector<GlassRecord>& 
 // Update: the 3D folder's file merged with the delivered materials, written to
 // the 3D folder and then to the tolerancer's folder when that is set and
 // exists. Synchronise: the given materials alone, without reading the old file.
-// Each stops at the first failure (already told); False then.
+// Each stops at the first failure (already told); False then. progress is
+// told as each entry of the file to write is made: done of the file's entries.
 bool UpdateDesignFiles(const std::string& designFolder, const std::string& tolerancerFolder,
-                       std::span<const GlassRecord> glasses, ExistingMaterials mode, IBoxes& boxes);
+                       std::span<const GlassRecord> glasses, ExistingMaterials mode, IBoxes& boxes,
+                       const OutputProgress& progress = {});
 bool SynchroniseDesignFiles(const std::string& designFolder, const std::string& tolerancerFolder,
-                            std::span<const GlassRecord> glasses, IBoxes& boxes);
+                            std::span<const GlassRecord> glasses, IBoxes& boxes, const OutputProgress& progress = {});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <span>
 
 #include "manage/CatalogueOutput.h"
 #include "manage/DesignFileOutput.h"
@@ -68,7 +69,7 @@ int frm2Manage::Display(bool bModal) {
     if (m_services.cursor) m_services.cursor->showHourglass();
     m_initialising = true;
     m_result = 0;
-    m_glasses = m_services.store->GetGlasses();
+    takeCollection();
     m_open = true;
     // The form's load.
     CSWindow().Center(m_view->placement());
@@ -238,6 +239,15 @@ void frm2Manage::helpNote(const std::string& text) {
     if (m_services.helpNote) m_services.helpNote(text, false);
 }
 
+OutputProgress frm2Manage::progressNote(const std::string& target) {
+    // About fifty steps, each repainting the windows.
+    return [this, target](std::size_t done, std::size_t total) {
+        const std::size_t step = std::max<std::size_t>(1, total / 50);
+        if (done % step == 0 || done == total)
+            helpNote("Writing materials to " + target + ": " + std::to_string(done) + " of " + std::to_string(total));
+    };
+}
+
 void frm2Manage::deliver(const std::vector<GlassRecord>& glasses, const std::string& question, bool synchronise) {
     IBoxes& boxes = *m_services.boxes;
     const int n = static_cast<int>(glasses.size());
@@ -250,19 +260,14 @@ void frm2Manage::deliver(const std::vector<GlassRecord>& glasses, const std::str
     bool ok = true;
     if ((m_target == kTargetDesign || m_target == kTargetBoth) && FoundLQP()) {
         hourglass();
-        helpNote("Writing " + std::to_string(n) + " materials to the Lumivar3D/Tol material files ...");
+        const OutputProgress progress = progressNote("Lumivar3D/Tol");
         // The tolerancer's file only where its folder is set and exists.
-        ok = synchronise ? SynchroniseDesignFiles(GetPathLQP(), GetPathLQTol(), glasses, toldBoxes)
-                         : UpdateDesignFiles(GetPathLQP(), GetPathLQTol(), glasses, m_mode, toldBoxes);
+        ok = synchronise ? SynchroniseDesignFiles(GetPathLQP(), GetPathLQTol(), glasses, toldBoxes, progress)
+                         : UpdateDesignFiles(GetPathLQP(), GetPathLQTol(), glasses, m_mode, toldBoxes, progress);
     }
     if (ok && (m_target == kTargetCatalogue || m_target == kTargetBoth) && FoundVQ()) {
         hourglass();
-        // About fifty steps, each repainting the windows.
-        const std::size_t step = std::max<std::size_t>(1, glasses.size() / 50);
-        const OutputProgress progress = [this, step](std::size_t done, std::size_t total) {
-            if (done % step == 0 || done == total)
-                helpNote("Writing materials to VitrarchQX: " + std::to_string(done) + " of " + std::to_string(total));
-        };
+        const OutputProgress progress = progressNote("VitrarchQX");
         if (synchronise) SynchroniseCatalogue(GetPathVQ(), glasses, m_mode, toldBoxes, progress);
         else ExportToCatalogue(GetPathVQ(), glasses, m_mode, toldBoxes, progress);
     }
@@ -278,8 +283,15 @@ void frm2Manage::comEdit_Click() {
     m_services.editors->DisplayEdit(*this, m_glasses[static_cast<std::size_t>(i)]);
 }
 
+void frm2Manage::takeCollection() {
+    // Copied into the array the page already has: a collection of thousands
+    // of records is not laid out afresh each time the page opens.
+    const std::span<const GlassRecord> records = m_services.store->Records();
+    m_glasses.assign(records.begin(), records.end());
+}
+
 void frm2Manage::UpdatesGlasssAftEdit() {
-    m_glasses = m_services.store->GetGlasses();
+    takeCollection();
     FillGrid();
 }
 
@@ -318,6 +330,23 @@ void frm2Manage::SortGrid(int key1, bool ascending, int key2) {
     m_view->ssGlassesCurr().sort(GridBlock::all(), keys);
 }
 
+void frm2Manage::reorder(const std::vector<std::size_t>& order) {
+    // Record by record along each cycle of the permutation, in place: the
+    // array is not laid out a second time.
+    std::vector<bool> placed(order.size(), false);
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (placed[start] || order[start] == start) continue;
+        const GlassRecord first = m_glasses[start];
+        std::size_t j = start;
+        for (; order[j] != start; j = order[j]) {
+            m_glasses[j] = m_glasses[order[j]];
+            placed[j] = true;
+        }
+        m_glasses[j] = first;
+        placed[j] = true;
+    }
+}
+
 void frm2Manage::comSort_Click() {
     if (m_glasses.empty() || !m_view) return;
     const int answer = m_services.boxes->show(kBoxQuestionYesNoCancel, kSortQuestion);
@@ -328,16 +357,16 @@ void frm2Manage::comSort_Click() {
     // follow in their old order, so that none is lost.
     const IGrid& grid = m_view->ssGlassesCurr();
     std::vector<bool> taken(m_glasses.size(), false);
-    std::vector<GlassRecord> sorted;
-    sorted.reserve(m_glasses.size());
+    std::vector<std::size_t> order;  // the new array's record k is the old one's order[k]
+    order.reserve(m_glasses.size());
     for (int row = 1; row <= grid.maxRows(); ++row) {
         const int i = recordOfRow(row);
         if (i < 0 || taken[static_cast<std::size_t>(i)]) continue;
         taken[static_cast<std::size_t>(i)] = true;
-        sorted.push_back(m_glasses[static_cast<std::size_t>(i)]);
+        order.push_back(static_cast<std::size_t>(i));
     }
     for (std::size_t i = 0; i < m_glasses.size(); ++i)
-        if (!taken[i]) sorted.push_back(m_glasses[i]);
-    m_glasses = std::move(sorted);
+        if (!taken[i]) order.push_back(i);
+    reorder(order);
     finish();
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "manage/ExistingMaterials.h"
+#include "manage/OutputProgress.h"
 #include "manage/frmGlassesDel.h"
 #include "manage/frmGlassesDelExt.h"
 #include "model/GlassRecord.h"
@@ -144,9 +145,13 @@ public:
     ExistingMaterials mode() const { return m_mode; }
 
 private:
+    // The page's copy of the store's collection.
+    void takeCollection();
     void SetupForm();
     void FillGrid();
     void SortGrid(int key1, bool ascending, int key2);
+    // The array's record k becomes the one at order[k], a permutation.
+    void reorder(const std::vector<std::size_t>& order);
     // The array indices (from 0) of the selected rows, in row order.
     std::vector<int> GetSelectedRows() const;
     // The array index (from 0) of the one row Edit and Duplicate take; -1 for none.
@@ -158,6 +163,8 @@ private:
     void deliver(const std::vector<GlassRecord>& glasses, const std::string& question, bool synchronise);
     void finish();
     void helpNote(const std::string& text);
+    // Tells a delivery's progress to target on the help line.
+    OutputProgress progressNote(const std::string& target);
 
     ManagePageServices m_services;
     IManageView* m_view = nullptr;

@@ -136,7 +136,18 @@ bool frm6Archive::OpenCatalogue() {
 
 bool frm6Archive::LoadIDs(const char* table, std::vector<std::int64_t>& ids, DbRowSet& rows) {
     ids.clear();
-    if (!m_db.findRows(table, {}, rows)) return false;
+    // Only the columns the grids show: a pass over a large table that does
+    // not read every row whole. A column the file lacks shows empty.
+    std::vector<std::string> present;
+    if (!m_db.columns(table, present)) return false;
+    std::vector<std::string> shown;
+    for (const char* c : {"GlassID", "GlassName", "Source", "GlassCode", "Status", "l"})
+        for (const std::string& p : present)
+            if (EqualsIgnoreCase(p, c)) {
+                shown.push_back(p);
+                break;
+            }
+    if (!m_db.readColumns(table, {}, shown, rows)) return false;
     for (std::size_t r = 0; r < rows.rows.size(); ++r)
         if (const auto id = DbNumber(rows.value(r, "GlassID"))) ids.push_back(static_cast<std::int64_t>(*id));
     return true;
@@ -245,7 +256,10 @@ void frm6Archive::moveSelected(bool archive) {
     const char* to = archive ? kArchiveTable : kGlassDataTable;
     m_db.clearError();
     bool ok = m_db.beginTrans();
-    for (std::size_t i = 0; ok && i < ids.size(); ++i) ok = moveGlass(from, to, ids[i], archive);
+    // The rows of the table moved from, by GlassID, read once inside the transaction.
+    RowsByGlassID rows;
+    if (ok) ok = ReadRowsByGlassID(m_db, from, {}, rows);
+    for (std::size_t i = 0; ok && i < ids.size(); ++i) ok = moveGlass(from, to, ids[i], archive, rows);
     if (ok) ok = m_db.commitTrans();
     if (!ok) {
         const DbError e = m_db.lastError();
@@ -258,10 +272,12 @@ void frm6Archive::moveSelected(bool archive) {
     normalPointer();
 }
 
-bool frm6Archive::moveGlass(const char* from, const char* to, std::int64_t id, bool protect) {
+bool frm6Archive::moveGlass(const char* from, const char* to, std::int64_t id, bool protect, RowsByGlassID& rows) {
+    // The first row with the ID in stored order, as a seek by ID finds it.
+    const auto at = rows.find(static_cast<double>(id));
     DbRowSet found;
     bool there = false;
-    if (!m_db.seekID(from, id, found, there)) return false;
+    if (at != rows.end() && !at->second.empty() && !m_db.readRow(from, at->second.front(), found, there)) return false;
     if (!there) {
         m_db.setError({kDbErrNoCurrentRecord, "No current record."});
         return false;
@@ -269,7 +285,9 @@ bool frm6Archive::moveGlass(const char* from, const char* to, std::int64_t id, b
     const DbRow& row = found.rows.front();
     if (protect && IsProtectedGlass(textOf(found.value(0, "GlassName")), textOf(found.value(0, "Source")))) return true;
     // One row in, the same one row out: anything else fails the whole click.
-    return m_db.addRowByPosition(to, row.values) && m_db.deleteRow(from, row.rowId);
+    if (!m_db.addRowByPosition(to, row.values) || !m_db.deleteRow(from, row.rowId)) return false;
+    at->second.erase(at->second.begin());
+    return true;
 }
 
 void frm6Archive::reload() {

@@ -115,7 +115,7 @@ private:
     // tells whether a block covers every row.
     std::vector<std::int64_t> selectedIDs(const IGrid& grid, const GridState& state, bool& wholeGrid) const;
     void moveSelected(bool archive);
-    bool moveGlass(const char* from, const char* to, std::int64_t id, bool protect);
+    bool moveGlass(const char* from, const char* to, std::int64_t id, bool protect, RowsByGlassID& rows);
     void hourglass();
     void normalPointer();
 

@@ -77,7 +77,7 @@ void frmGlassesDelExt::fillCatalogueList() {
     for (const bool archived : {false, true}) {
         const char* table = archived ? kArchiveTable : kGlassDataTable;
         DbRowSet rows;
-        if (!db.findRows(table, OwnRowCriteria(), rows)) {
+        if (!db.readColumns(table, OwnRowCriteria(), {"GlassID", "GlassName", "Source"}, rows)) {
             m_boxes.show(kBoxExclamation, std::string(kReadCatalogueFailure) + "\r\n" + errorLines(db.lastError()));
             return;
         }
@@ -130,8 +130,18 @@ bool frmGlassesDelExt::RemoveFromCatalogue() {
     if (!OpenCatalogueDatabase(db, GetPathVQ(), m_boxes)) return false;
     db.clearError();
     bool ok = db.beginTrans();
-    for (std::size_t i = 0; ok && i < m_catalogueItems.size(); ++i)
-        if (list.checked(static_cast<int>(i))) ok = DeleteOwnRowByID(db, m_catalogueItems[i]);
+    // Each table's own rows are read once, inside the transaction, when an
+    // item of it is first removed.
+    RowsByGlassID own[2];
+    bool loaded[2] = {false, false};
+    for (std::size_t i = 0; ok && i < m_catalogueItems.size(); ++i) {
+        if (!list.checked(static_cast<int>(i))) continue;
+        const CatalogueItem& item = m_catalogueItems[i];
+        const int t = item.archived ? 1 : 0;
+        const char* table = item.archived ? kArchiveTable : kGlassDataTable;
+        if (!loaded[t]) ok = loaded[t] = ReadRowsByGlassID(db, table, OwnRowCriteria(), own[t]);
+        if (ok) ok = DeleteOwnRowByID(db, item, own[t]);
+    }
     if (ok && db.commitTrans()) return true;
     const DbError e = db.lastError();
     db.rollback();
@@ -140,12 +150,19 @@ bool frmGlassesDelExt::RemoveFromCatalogue() {
     return false;
 }
 
-bool frmGlassesDelExt::DeleteOwnRowByID(CatalogueDatabase& db, const CatalogueItem& item) {
+bool frmGlassesDelExt::DeleteOwnRowByID(CatalogueDatabase& db, const CatalogueItem& item, RowsByGlassID& rows) {
     // Only from the table the item was listed from: the other table may hold
-    // a row with the same ID.
-    DbCriteria criteria = OwnRowCriteria();
-    criteria.push_back({"GlassID", item.id});
-    bool deleted = false;
-    if (!DeleteMatchingRows(db, item.archived ? kArchiveTable : kGlassDataTable, criteria, deleted)) return false;
-    return deleted;
+    // a row with the same ID. Every own row with the ID goes.
+    const auto it = rows.find(static_cast<double>(item.id));
+    if (it == rows.end()) return false;
+    std::vector<std::int64_t> kept;
+    bool any = false;
+    for (const std::int64_t rowId : it->second) {
+        bool deleted = false;
+        if (!db.deleteRow(item.archived ? kArchiveTable : kGlassDataTable, rowId, deleted)) return false;
+        if (deleted) any = true;
+        else kept.push_back(rowId);
+    }
+    it->second = std::move(kept);
+    return any;
 }

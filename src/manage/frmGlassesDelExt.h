@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "manage/CatalogueDatabase.h"
 #include "manage/frmGlassesDel.h"
 #include "model/GlassRecord.h"
 
-class CatalogueDatabase;
 class IBoxes;
 
 inline constexpr const char* kGlassesDelExtCaption = "Materials to remove";
@@ -65,7 +65,7 @@ private:
         bool archived = false;  // listed from "Archive", else from "GlassData"
         std::int64_t id = 0;
     };
-    bool DeleteOwnRowByID(CatalogueDatabase& db, const CatalogueItem& item);
+    static bool DeleteOwnRowByID(CatalogueDatabase& db, const CatalogueItem& item, RowsByGlassID& rows);
 
     IBoxes& m_boxes;
     IGlassesDelExtView* m_view = nullptr;

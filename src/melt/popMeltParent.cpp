@@ -122,12 +122,19 @@ bool popMeltParent::queryMaker(const std::string& maker) {
 }
 
 void popMeltParent::fillGlassGrid() {
+    // Each column found once for all the maker's rows.
+    static constexpr const char* kShown[kGlassGridCols] = {"GlassID", "GlassName", "GlassCode", "nd", "vd", "Status"};
+    int at[kGlassGridCols];
+    for (int c = 0; c < kGlassGridCols; ++c) at[c] = m_rows.ordinal(kShown[c]);
     std::string text;
     int count = 0;
-    for (std::size_t r = 0; r < m_rows.rows.size(); ++r) {
-        auto cell = [&](const char* column) { return NullToText(m_rows.value(r, column)); };
-        text += cell("GlassID") + "\t  " + cell("GlassName") + "\t" + cell("GlassCode") + "\t" + cell("nd") + "\t" +
-                cell("vd") + "\t" + StatusText(cell("Status")) + "\r\n";
+    for (const DbRow& row : m_rows.rows) {
+        auto cell = [&](int c) {
+            const auto i = static_cast<std::size_t>(at[c]);
+            return at[c] >= 0 && i < row.values.size() ? NullToText(row.values[i]) : std::string();
+        };
+        text += cell(0) + "\t  " + cell(1) + "\t" + cell(2) + "\t" + cell(3) + "\t" + cell(4) + "\t" +
+                StatusText(cell(5)) + "\r\n";
         ++count;
     }
     IGrid& grid = m_view->glassGrid();
@@ -174,9 +181,12 @@ void popMeltParent::ssGlasses_Click(int col, int row) {
 
 bool popMeltParent::loadGlassByID(const std::string& id, GlassRecord& glass) {
     double wanted = 0;
-    if (ParseNumber(id, wanted)) {
+    const int at = m_rows.ordinal("GlassID");
+    if (ParseNumber(id, wanted) && at >= 0) {
         for (std::size_t r = 0; r < m_rows.rows.size(); ++r) {
-            const auto n = DbNumber(m_rows.value(r, "GlassID"));
+            const auto& values = m_rows.rows[r].values;
+            if (static_cast<std::size_t>(at) >= values.size()) continue;
+            const auto n = DbNumber(values[static_cast<std::size_t>(at)]);
             if (!n || *n != wanted) continue;
             ReadGlassRow(m_rows, r, glass);
             return true;

@@ -236,6 +236,12 @@ bool SameGlassIdent(const GlassRecord& glassA, const GlassRecord& glassB) {
            keyPart(glassA.definition.source.str()) == keyPart(glassB.definition.source.str());
 }
 
+std::string GlassIdentKey(const GlassRecord& glass) {
+    const std::string name = keyPart(glass.definition.name.str());
+    // The name's length keeps "AB"/"C" apart from "A"/"BC".
+    return std::to_string(name.size()) + ':' + name + keyPart(glass.definition.source.str());
+}
+
 void AddGlassKey(const GlassDefinition& definition, GlassKeySet& keySet) {
     if (definition.name.isBlank()) return;
     if (hasNul(definition.name.raw())) return;
@@ -261,6 +267,7 @@ std::vector<GlassRecord> GlassesList::GetGlasses() const { return {m_glasses.beg
 
 void GlassesList::SetGlasses(const std::vector<GlassRecord>& glasses) {
     m_glasses.assign(glasses.begin(), glasses.end());
+    forgetIdents();
     ClearGlassKeys(m_userKeys);
     for (const GlassRecord& g : m_glasses) AddGlassKey(g.definition, m_userKeys);
 }
@@ -273,15 +280,29 @@ bool GlassesList::AddGlass(const GlassRecord& glass, bool bReplace) {
     if (!IsValidGlassIdent(glass)) return false;
     if (GlassKeyExists(glass.definition, m_userKeys)) {
         if (!bReplace) return false;
-        const auto same = std::find_if(m_glasses.begin(), m_glasses.end(),
-                                       [&](const GlassRecord& g) { return SameGlassIdent(g, glass); });
-        if (same == m_glasses.end()) return false;
-        *same = glass;
+        if (!m_identsKnown) {
+            m_firstOfIdent.clear();
+            m_firstOfIdent.reserve(m_glasses.size());
+            for (std::size_t i = 0; i < m_glasses.size(); ++i)
+                m_firstOfIdent.try_emplace(GlassIdentKey(m_glasses[i]), i);
+            m_identsKnown = true;
+        }
+        // The key set and the identity differ for a "|" inside a name or source:
+        // then no record may be the one to replace.
+        const auto same = m_firstOfIdent.find(GlassIdentKey(glass));
+        if (same == m_firstOfIdent.end()) return false;
+        m_glasses[same->second] = glass;  // the same identity: the map stays right
         return true;
     }
     AddGlassKey(glass.definition, m_userKeys);
     m_glasses.push_back(glass);
+    if (m_identsKnown) m_firstOfIdent.try_emplace(GlassIdentKey(glass), m_glasses.size() - 1);
     return true;
+}
+
+void GlassesList::forgetIdents() {
+    m_firstOfIdent.clear();
+    m_identsKnown = false;
 }
 
 bool GlassesList::AddGlassStamped(GlassRecord& glass, bool bReplace) {
@@ -322,6 +343,7 @@ void GlassesList::RefreshListWindow() const {
 
 void GlassesList::clearCollection() {
     m_glasses.clear();
+    forgetIdents();
     ClearGlassKeys(m_userKeys);
 }
 
@@ -385,6 +407,7 @@ bool GlassesList::ReadRecordFile(const std::string& path, std::size_t recordByte
                                  void (*convert)(const std::uint8_t* in, GlassRecord& glass)) {
     std::string why;
     FileDamage damage;
+    forgetIdents();
     // Each record is read into one scratch record, which stays in the cache,
     // and copied to its place once the store takes it: AddGlass(record,
     // false) with the new memory written only once.

@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -69,6 +70,9 @@ bool IsValidGlassIdent(const GlassRecord& glass);
 bool IsValidText(std::string_view text);
 // Names equal and sources equal, upper-cased and trimmed.
 bool SameGlassIdent(const GlassRecord& glassA, const GlassRecord& glassB);
+// A text that is equal for two records exactly when SameGlassIdent holds of
+// them, for finding a record by its identity in a hash map.
+std::string GlassIdentKey(const GlassRecord& glass);
 
 // Key-set operations, one body for all three sets. AddGlassKey puts the key
 // of the definition into the set unless the trimmed name is empty or the name
@@ -168,6 +172,7 @@ private:
     // For a valid identity whose key is new: adds the key, True.
     bool admitNewKey(const GlassRecord& glass);
     void clearCollection();
+    void forgetIdents();
     // Empties the store, stops saving and tells the user why path was not read.
     void refuseFile(const std::string& path, const std::string& why);
     bool reportDamage(const std::string& path, std::size_t recordBytes, const FileDamage& damage);
@@ -176,6 +181,11 @@ private:
     IClock& m_clock;
     std::string m_programFolder;
     std::vector<GlassRecord, LargeBlockAllocator<GlassRecord>> m_glasses;
+    // The first record of each identity (GlassIdentKey), by index, so that a
+    // replacement finds its record at once; built on the first replacement
+    // after the collection was set or loaded, then kept as records are added.
+    std::unordered_map<std::string, std::size_t> m_firstOfIdent;
+    bool m_identsKnown = false;
     GlassKeySet m_userKeys;
     GlassKeySet m_catalogKeys;
     GlassKeySet m_suppliedKeys;

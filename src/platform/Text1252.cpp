@@ -1,5 +1,7 @@
 #include "platform/Text1252.h"
 
+#include <algorithm>
+
 namespace {
 
 // Unicode of the bytes 0x80..0x9F.
@@ -100,6 +102,9 @@ std::size_t Utf8Sequence(const unsigned char* p, std::size_t left, char32_t& cp)
 }
 
 std::string Utf8From1252(std::string_view text) {
+    // Most texts are plain ASCII, the same bytes in both.
+    if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
+        return std::string(text);
     std::string out;
     out.reserve(text.size());
     for (char ch : text) appendUtf8(out, UnicodeFrom1252(static_cast<unsigned char>(ch)));

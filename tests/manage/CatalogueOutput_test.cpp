@@ -210,23 +210,49 @@ TEST_F(CatalogueOutputTest, NewIDsFollowTheLargestOfBothTables) {
     EXPECT_EQ(id, 53);
 }
 
-TEST_F(CatalogueOutputTest, EmptyTablesStartAtOneAndTheLastIDIsRefused) {
+TEST_F(CatalogueOutputTest, PastTheLargestIDTheLowestFreeOneIsTaken) {
     CatalogueDatabase db;
     ASSERT_TRUE(db.open(folder.path()));
     std::int64_t id = 0;
     ASSERT_TRUE(NextGlassID(db, id));
-    EXPECT_EQ(id, 1);
+    EXPECT_EQ(id, 1);  // empty tables
     db.close();
 
+    // 1, 2 and 4 are taken across the tables, and nothing is free above 32767.
+    addRow(kGlassDataTable, 1, "A", "Schott", 0);
+    addRow(kArchiveTable, 2, "B", "Hoya", 0);
+    addRow(kGlassDataTable, 4, "C", "Schott", 0);
     addRow(kArchiveTable, 32767, "Last", "Schott", 0);
+    const GlassRecord glasses[] = {Material("New1"), Material("New2"), Material("New3")};
+    ASSERT_TRUE(ExportToCatalogue(folder.path(), glasses, kOverwriteExisting, boxes));
+    EXPECT_EQ(rows(kGlassDataTable), (Strings{"1 A/Schott", "4 C/Schott", "3 New1/Mine", "5 New2/Mine", "6 New3/Mine"}));
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(CatalogueOutputTest, ADatabaseWithoutAFreeIDRefusesTheExport) {
+    {
+        // Every ID from 1 to 32767 is taken, in one table or the other.
+        RawConnection raw(dbPath());
+        ASSERT_TRUE(raw.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 32767) "
+                             "INSERT INTO GlassData (GlassID, s1, GlassName, Source) "
+                             "SELECT i, 0, 'G' || i, 'Maker' FROM n WHERE i % 3 <> 0"));
+        ASSERT_TRUE(raw.exec("WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i + 3 FROM n WHERE i < 32765) "
+                             "INSERT INTO Archive (GlassID, s1, GlassName, Source) "
+                             "SELECT i, 0, 'G' || i, 'Maker' FROM n"));
+    }
     const GlassRecord g = Material("One too many");
     boxes.answer(kAnswerOk);
     EXPECT_FALSE(ExportToCatalogue(folder.path(), std::span(&g, 1), kOverwriteExisting, boxes));
-    EXPECT_EQ(boxes.last().text.substr(0, 42), "Error while adding data to database.\r\n3349");
-    EXPECT_TRUE(rows(kGlassDataTable).empty());
+    EXPECT_EQ(boxes.last().text, "Error while adding data to database.\r\n3349\tNumeric field overflow in field "
+                                 "'GlassID': no GlassID above 32767 is free.\r\n\r\nDatabase has been returned to "
+                                 "original state!");
+    RawConnection raw(dbPath());
+    EXPECT_EQ(raw.rows("SELECT (SELECT count(*) FROM GlassData) + (SELECT count(*) FROM Archive), "
+                       "(SELECT count(*) FROM GlassData WHERE s1 = 8)"),
+              (std::vector<std::vector<std::string>>{{"32767", "0"}}));
 }
 
-TEST_F(CatalogueOutputTest, AnIDBeyondEveryIntegerInADamagedFileRefusesTheExport) {
+TEST_F(CatalogueOutputTest, AnIDBeyondEveryIntegerInADamagedFileLeavesTheLowestFreeID) {
     // Written by something else than the catalogue program: no 16-bit GlassID.
     for (const char* id : {"1e300", "'1e19'", "9223372036854775807"}) {
         SCOPED_TRACE(id);
@@ -241,13 +267,11 @@ TEST_F(CatalogueOutputTest, AnIDBeyondEveryIntegerInADamagedFileRefusesTheExport
             ASSERT_TRUE(db.open(folder.path()));
             std::int64_t next = 0;
             ASSERT_TRUE(NextGlassID(db, next));
-            EXPECT_EQ(next, 32768);  // none free
+            EXPECT_EQ(next, 32768);  // none free above
         }
         const GlassRecord g = Material("New");
-        boxes.answer(kAnswerOk);
-        EXPECT_FALSE(ExportToCatalogue(folder.path(), std::span(&g, 1), kOverwriteExisting, boxes));
-        EXPECT_EQ(boxes.last().text.substr(0, 42), "Error while adding data to database.\r\n3349");
-        EXPECT_TRUE(rows(kGlassDataTable).empty());
+        ASSERT_TRUE(ExportToCatalogue(folder.path(), std::span(&g, 1), kOverwriteExisting, boxes));
+        EXPECT_EQ(rows(kGlassDataTable), (Strings{"1 New/Mine"}));
     }
 }
 
@@ -258,8 +282,9 @@ TEST_F(CatalogueOutputTest, OverwriteReplacesOwnCopiesAndLeaveSkipsThem) {
         Strings archive;
     };
     const Case cases[] = {
-        // The archived own copy of B leaves the archive; its new row goes to GlassData.
-        {kOverwriteExisting, {"3 A/Mine", "10 A/MINE", "11 B/Mine", "12 C/Mine"}, {"9 X/Hoya"}},
+        // Each replacing row takes the ID of the own row it replaces; the archived
+        // own copy of B leaves the archive and its new row goes to GlassData.
+        {kOverwriteExisting, {"3 A/Mine", "1 A/MINE", "2 B/Mine", "10 C/Mine"}, {"9 X/Hoya"}},
         // A and B are skipped and take no ID: C gets the ID A would have had.
         {kLeaveExisting, {"1 a/mine", "3 A/Mine", "10 C/Mine"}, {"2 B/Mine", "9 X/Hoya"}},
     };
@@ -276,6 +301,35 @@ TEST_F(CatalogueOutputTest, OverwriteReplacesOwnCopiesAndLeaveSkipsThem) {
     }
 }
 
+TEST_F(CatalogueOutputTest, ARowAddedEarlierInTheBatchIsFoundLikeAnyOther) {
+    struct Case {
+        ExistingMaterials mode;
+        Strings glassData;
+    };
+    const Case cases[] = {
+        // The second A replaces the row the first added, under its ID.
+        {kOverwriteExisting, {"5 K7/Schott", "7 B/Mine", "6 a/MINE"}},
+        {kLeaveExisting, {"5 K7/Schott", "6 A/Mine", "7 B/Mine"}},
+    };
+    for (const auto& c : cases) {
+        clearTables();
+        addRow(kGlassDataTable, 5, "K7", "Schott", 0);
+        const GlassRecord glasses[] = {Material("A"), Material("B"), Material("a", "MINE")};
+        ASSERT_TRUE(ExportToCatalogue(folder.path(), glasses, c.mode, boxes));
+        EXPECT_EQ(rows(kGlassDataTable), c.glassData) << c.mode;
+    }
+}
+
+TEST_F(CatalogueOutputTest, AnArchivedCopysIDTakenInGlassDataGivesANewID) {
+    addRow(kGlassDataTable, 3, "K7", "Schott", 0);
+    addRow(kArchiveTable, 3, "A", "Mine", 8);  // the same ID in the other table
+    addRow(kArchiveTable, 4, "B", "Mine", 8);
+    const GlassRecord glasses[] = {Material("A"), Material("B")};
+    ASSERT_TRUE(ExportToCatalogue(folder.path(), glasses, kOverwriteExisting, boxes));
+    EXPECT_EQ(rows(kGlassDataTable), (Strings{"3 K7/Schott", "5 A/Mine", "4 B/Mine"}));
+    EXPECT_TRUE(rows(kArchiveTable).empty());
+}
+
 TEST_F(CatalogueOutputTest, ANameWithApostrophesIsFoundAgain) {
     for (ExistingMaterials mode : {kOverwriteExisting, kLeaveExisting}) {
         clearTables();
@@ -283,7 +337,7 @@ TEST_F(CatalogueOutputTest, ANameWithApostrophesIsFoundAgain) {
         const GlassRecord again = Material("o'neil's 'crown'", "JO'S");
         ASSERT_TRUE(ExportToCatalogue(folder.path(), std::span(&first, 1), mode, boxes));
         ASSERT_TRUE(ExportToCatalogue(folder.path(), std::span(&again, 1), mode, boxes));
-        const Strings expected = mode == kOverwriteExisting ? Strings{"2 o'neil's 'crown'/JO'S"}
+        const Strings expected = mode == kOverwriteExisting ? Strings{"1 o'neil's 'crown'/JO'S"}
                                                             : Strings{"1 O'Neil's 'Crown'/Jo's"};
         EXPECT_EQ(rows(kGlassDataTable), expected) << mode;
         EXPECT_TRUE(boxes.shown().empty());

@@ -78,6 +78,63 @@ TEST_F(DesignFileOutputTest, UpdateMergesIntoThe3DFileAndCopiesItToTheTolerancer
     EXPECT_TRUE(boxes.shown().empty());
 }
 
+TEST_F(DesignFileOutputTest, AMergeAtSizeKeepsTheFilesOrderAndTakesTheFirstEntryOfEachIdentity) {
+    // The file: identities F-0 .. F-1899, and F-0 .. F-99 once more in another
+    // spelling at the end.
+    constexpr int kFile = 2000, kDistinct = 1900;
+    auto identity = [](int j, bool otherSpelling, float density) {
+        const std::string name = "F-" + std::to_string(j), source = "S" + std::to_string(j % 7);
+        // The reader trims the name only; a source keeps its leading blanks.
+        return otherSpelling ? Entry("f-" + std::to_string(j), " s" + std::to_string(j % 7), density)
+                             : Entry(name, source, density);
+    };
+    std::vector<GlassRecord> file;
+    for (int i = 0; i < kFile; ++i) file.push_back(identity(i % kDistinct, i >= kDistinct, static_cast<float>(i)));
+    // Delivered: the even identities in the other spelling, then new ones, then
+    // F-0 .. F-98 (even) again, and one new identity twice.
+    std::vector<GlassRecord> delivered;
+    for (int k = 0; k < kDistinct / 2; ++k) delivered.push_back(identity(2 * k, true, 10000.0f + static_cast<float>(k)));
+    for (int k = 0; k < 900; ++k) delivered.push_back(Entry("N-" + std::to_string(k), "New", 1.0f));
+    for (int k = 0; k < 50; ++k) delivered.push_back(identity(2 * k, true, 20000.0f + static_cast<float>(k)));
+    delivered.push_back(Entry("TWICE", "New", 1.0f));
+    delivered.push_back(Entry("twice", "NEW", 2.0f));
+
+    for (ExistingMaterials mode : {kOverwriteExisting, kLeaveExisting}) {
+        SCOPED_TRACE(mode);
+        std::vector<GlassRecord> expected = file;
+        if (mode == kOverwriteExisting) {
+            // The first entry of each identity, the last delivery of it winning;
+            // the second spellings at the end stay.
+            for (int k = 0; k < kDistinct / 2; ++k)
+                expected[static_cast<std::size_t>(2 * k)] = delivered[static_cast<std::size_t>(k)];
+            for (int k = 0; k < 50; ++k)
+                expected[static_cast<std::size_t>(2 * k)] = delivered[static_cast<std::size_t>(kDistinct / 2 + 900 + k)];
+        }
+        // New materials after the file's, in delivery order; an identity that
+        // is new twice is appended twice.
+        for (int k = 0; k < 900; ++k) expected.push_back(delivered[static_cast<std::size_t>(kDistinct / 2 + k)]);
+        expected.push_back(delivered[delivered.size() - 2]);
+        expected.push_back(delivered.back());
+
+        lqp.write(kDesignFileName, FileOf(file));
+        ASSERT_TRUE(UpdateDesignFiles(lqp.path(), tolerancer(), delivered, mode, boxes));
+        EXPECT_TRUE(lqp.read(kDesignFileName) == FileOf(expected));
+    }
+}
+
+TEST_F(DesignFileOutputTest, TheWriteTellsItsCountOverTheEntriesOfTheFile) {
+    lqp.write(kDesignFileName, FileOf({x, a}));
+    std::vector<std::pair<std::size_t, std::size_t>> told;
+    const OutputProgress progress = [&](std::size_t done, std::size_t total) { told.emplace_back(done, total); };
+    ASSERT_TRUE(UpdateDesignFiles(lqp.path(), tolerancer(), std::vector<GlassRecord>{newA, c}, kOverwriteExisting, boxes,
+                                  progress));
+    // Once for both folders: the file holds x, a (replaced) and c.
+    EXPECT_EQ(told, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 3}, {2, 3}, {3, 3}}));
+    told.clear();
+    ASSERT_TRUE(SynchroniseDesignFiles(lqp.path(), tolerancer(), std::vector<GlassRecord>{b, c}, boxes, progress));
+    EXPECT_EQ(told, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 2}, {2, 2}}));
+}
+
 TEST_F(DesignFileOutputTest, WithoutAFileTheDeliveredMaterialsAreWrittenInOrder) {
     ASSERT_TRUE(UpdateDesignFiles(lqp.path(), "", std::vector<GlassRecord>{b, a}, kLeaveExisting, boxes));
     const Bytes written = lqp.read(kDesignFileName);

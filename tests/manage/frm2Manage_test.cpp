@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "manage/CatalogueOutput.h"
@@ -257,8 +258,11 @@ TEST_F(ManagePageTest, UpdateDeliversTheSelectedRowsMaterialsAndThenAll) {
     EXPECT_EQ(designNames(tol.path()), (Strings{"B", "C"}));
     EXPECT_EQ(catalogueNames(), (Strings{"B", "C"}));
     EXPECT_FALSE(cursor.busy);
-    // The help line told the progress and is empty again.
+    // The help line told the progress, the design files' and then the
+    // database's, and is empty again.
     ASSERT_GE(helpLine.size(), 3u);
+    const auto design = std::find(helpLine.begin(), helpLine.end(), "Writing materials to Lumivar3D/Tol: 2 of 2");
+    EXPECT_LT(design - helpLine.begin(), static_cast<std::ptrdiff_t>(helpLine.size()) - 2);
     EXPECT_EQ(helpLine[helpLine.size() - 2], "Writing materials to VitrarchQX: 2 of 2");
     EXPECT_EQ(helpLine.back(), "");
 

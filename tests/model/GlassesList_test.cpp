@@ -174,6 +174,62 @@ TEST_F(StoreTest, SetGlassesRebuildsTheUserKeys) {
     EXPECT_TRUE(store.GetGlasses().empty());
 }
 
+TEST_F(StoreTest, ReplacementTakesTheFirstRecordOfTheIdentityWhateverTheCollectionHolds) {
+    // Three records of each identity, differing in case and blanks only, the
+    // first of them in turn each spelling.
+    const std::string spellings[3][2] = {{"G-%", "Src"}, {"  g-% ", "SRC "}, {"G-%  ", " src"}};
+    constexpr int kIdentities = 1000;
+    std::vector<GlassRecord> glasses;
+    std::vector<float> expected;
+    for (int i = 0; i < kIdentities; ++i)
+        for (int k = 0; k < 3; ++k) {
+            const auto& [name, source] = spellings[(i + k) % 3];
+            std::string n = name;
+            n.replace(n.find('%'), 1, std::to_string(i));
+            glasses.push_back(MakeGlass(n, source, static_cast<float>(k)));
+            expected.push_back(static_cast<float>(k));
+        }
+    store.SetGlasses(glasses);
+    for (int i = kIdentities; i-- > 0;) {
+        ASSERT_TRUE(store.AddGlass(MakeGlass("g-" + std::to_string(i), "sRc", 9.0f), true));
+        expected[static_cast<std::size_t>(3 * i)] = 9.0f;
+    }
+    ASSERT_EQ(store.Count(), 3 * kIdentities);
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(store.Records()[i].definition.density, expected[i]) << i;
+
+    // A record added after a replacement is found by the next one.
+    ASSERT_TRUE(store.AddGlass(MakeGlass("NEW", "X", 1.0f), false));
+    ASSERT_TRUE(store.AddGlass(MakeGlass("new ", "x", 2.0f), true));
+    EXPECT_EQ(store.Records().back().definition.density, 2.0f);
+    EXPECT_EQ(store.Count(), 3 * kIdentities + 1);
+
+    // A new array, and a collection loaded from the file: the first record is the new one's.
+    std::vector<GlassRecord> reversed(glasses.rbegin(), glasses.rend());
+    store.SetGlasses(reversed);
+    ASSERT_TRUE(store.AddGlass(MakeGlass("G-0", "SRC", 7.0f), true));
+    EXPECT_EQ(store.Records()[3 * kIdentities - 3].definition.density, 7.0f);
+    EXPECT_EQ(store.Records()[3 * kIdentities - 1].definition.density, 0.0f);
+    store.SetGlasses({MakeGlass("Y", "ME", 1), MakeGlass("X", "ME", 2)});
+    ASSERT_TRUE(store.SaveUserGlasses());
+    store.SetGlasses({MakeGlass("X", "ME", 3), MakeGlass("Y", "ME", 4)});
+    ASSERT_TRUE(store.AddGlass(MakeGlass("x", "me", 5), true));
+    store.LoadUserGlasses();
+    ASSERT_TRUE(store.AddGlass(MakeGlass("x", "me", 6), true));
+    ASSERT_EQ(store.Count(), 2);
+    EXPECT_EQ(store.Records()[0].definition.density, 1.0f);
+    EXPECT_EQ(store.Records()[1].definition.density, 6.0f);
+}
+
+TEST_F(StoreTest, AKeyOfTheSameTextButAnotherIdentityReplacesNothing) {
+    // "A|B" with "C" and "A" with "B|C" make the same key, but are not the same material.
+    store.SetGlasses({MakeGlass("A|B", "C", 1.0f)});
+    EXPECT_FALSE(store.AddGlass(MakeGlass("A", "B|C", 2.0f), true));
+    EXPECT_FALSE(store.AddGlass(MakeGlass("A", "B|C", 2.0f), false));
+    ASSERT_EQ(store.Count(), 1);
+    EXPECT_EQ(store.Records()[0].definition.density, 1.0f);
+}
+
 TEST_F(StoreTest, RefreshCallsTheRegisteredWindow) {
     store.RefreshListWindow();  // nothing registered yet: no effect
     int calls = 0;
