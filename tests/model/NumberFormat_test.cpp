@@ -81,6 +81,31 @@ TEST(NumberFormatTest, PlainAndOddValues) {
     EXPECT_EQ(GeneralText(64.16768646f), "64.16769");
 }
 
+// A difference that rounds to zero shows no minus sign; one that shows a
+// digit keeps it, and so does what a negative section writes.
+TEST(NumberFormatTest, ADifferenceThatRoundsToZeroShowsNoSign) {
+    struct Case {
+        double value;
+        const char* pattern;
+        const char* text;
+    };
+    const Case cases[] = {
+        {-4.9e-8, "0.0000000", "0.0000000"},
+        {-5e-8, "0.0000000", "-0.0000001"},
+        {-1.23e-5, "0.0000000", "-0.0000123"},
+        {3e-8, "0.0000000", "0.0000000"},
+        {-0.0, "0.0000000", "0.0000000"},
+        {-4e-7, "0.000000", "0.000000"},
+        {-0.001, "0.00;\\----", "----"},
+        {-0.001, "0.00;;\\z\\e\\r\\o", "zero"},
+        {-2, "0.00", "-2.00"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatDifference(c.value, c.pattern), c.text) << c.value << " " << c.pattern;
+    // A single's seven digits.
+    EXPECT_EQ(FormatDifference(1.5f - 1.5000003f, "0.000000"), "0.000000");
+    EXPECT_EQ(FormatDifference(1.5f - 1.500002f, "0.000000"), "-0.000002");
+}
+
 TEST(NumberFormatTest, IndependentOfTheLocale) {
     const char* old = std::setlocale(LC_ALL, nullptr);
     const std::string saved = old ? old : "C";
