@@ -6,12 +6,18 @@
 #include <limits>
 #include <string>
 
+namespace {
+
+// A value, a pattern and the text it is written as.
+struct Case {
+    double value;
+    const char* pattern;
+    const char* text;
+};
+
+}  // namespace
+
 TEST(NumberFormatTest, PatternsInUse) {
-    struct Case {
-        double value;
-        const char* pattern;
-        const char* text;
-    };
     const Case cases[] = {
         {2.27, "+0.00000000e+00;-0.00000000e+00", "+2.27000000e+00"},
         {-0.01, "+0.00000000e+00;-0.00000000e+00", "-1.00000000e-02"},
@@ -84,11 +90,6 @@ TEST(NumberFormatTest, PlainAndOddValues) {
 // A difference that rounds to zero shows no minus sign; one that shows a
 // digit keeps it, and so does what a negative section writes.
 TEST(NumberFormatTest, ADifferenceThatRoundsToZeroShowsNoSign) {
-    struct Case {
-        double value;
-        const char* pattern;
-        const char* text;
-    };
     const Case cases[] = {
         {-4.9e-8, "0.0000000", "0.0000000"},
         {-5e-8, "0.0000000", "-0.0000001"},
