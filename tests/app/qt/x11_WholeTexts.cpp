@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -176,6 +177,7 @@ private slots:
     void aPageShowsItsWholeText_data();
     void aPageShowsItsWholeText();
     void theManageGridAfterAnEditShowsItsWholeText();
+    void theGridsShowTheirWholeTextsAfterTheFontGrows();
     void theHelpLineShowsEveryNoteWhole_data();
     void theHelpLineShowsEveryNoteWhole();
     void aDialogOrBoxShowsItsWholeText_data();
@@ -321,6 +323,30 @@ void TestWholeTexts::theManageGridAfterAnEditShowsItsWholeText() {
     QVERIFY(!grid->selectionModel()->selectedIndexes().isEmpty());
     const QStringList cut = CutTexts(manage);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+// The desktop's font grown from 9 pt to 14.4 pt while the Manage page and
+// the list show: their grids fit their columns to it at once.
+void TestWholeTexts::theGridsShowTheirWholeTextsAfterTheFontGrows() {
+    resizeMain(QSize(1500, 900));
+    QVERIFY(OpenWorkPage(main(), kPageManage));
+    QApplication::processEvents();
+    const QFont before = QApplication::font();
+    const auto restore = qScopeGuard([before] { QApplication::setFont(before); });
+    QFont larger = before;
+    larger.setPointSizeF(before.pointSizeF() * 1.6);
+    QApplication::setFont(larger);
+    const auto gridCuts = [this] {
+        QStringList cut = CutTexts(main()->managePage()->window());
+        cut << CutTexts(main()->listWindow());
+        cut.removeIf([](const QString& line) {
+            return !line.contains(QStringLiteral(": cell (")) && !line.contains(QStringLiteral(": heading "));
+        });
+        return cut;
+    };
+    QTRY_COMPARE(main()->listWindow()->font().pointSizeF(), larger.pointSizeF());
+    QTest::qWait(100);  // the windows' layouts settle to the new font
+    QTRY_VERIFY2(gridCuts().isEmpty(), qPrintable(gridCuts().join(QLatin1Char('\n'))));
 }
 
 void TestWholeTexts::theHelpLineShowsEveryNoteWhole_data() {
