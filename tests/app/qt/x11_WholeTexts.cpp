@@ -39,6 +39,7 @@
 #include "shell/qt/frmGlassesList.h"
 #include "support/qt/CutTexts.h"
 #include "support/qt/DemoProgram.h"
+#include "support/qt/ModalWindows.h"
 #include "support/qt/WorkPages.h"
 
 namespace {
@@ -77,7 +78,8 @@ const char* const kCatalogueText =
 // Looks at every modal window that opens: its cut texts, on every tab page,
 // and whether it lies on the screen. A box is answered with its escape
 // button at once; a dialog is closed a moment later, so that a hint due
-// over it opens first; a file dialog takes the file given, if any.
+// over it opens first, or once that hint has gone; a file dialog takes the
+// file given, if any.
 class ModalInspector : public QObject {
 public:
     ModalInspector() {
@@ -118,10 +120,19 @@ private:
             m_file.clear();
             QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
         } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
-            QTimer::singleShot(600, dialog, [dialog] {
-                if (QApplication::activeModalWidget() == dialog) dialog->reject();
-            });
+            closeSoon(dialog, 600);
         }
+    }
+
+    // Closes the dialog after ms; while another modal window is over it (a
+    // hint that opened meanwhile, looked at in its turn), once that one has
+    // gone. A dialog is never left open.
+    void closeSoon(const QPointer<QDialog>& dialog, int ms) {
+        QTimer::singleShot(ms, this, [this, dialog] {
+            if (!dialog || !dialog->isVisible()) return;
+            if (QApplication::activeModalWidget() == dialog) dialog->reject();
+            else closeSoon(dialog, 100);
+        });
     }
 
     void look(QWidget* w) {
@@ -240,8 +251,8 @@ void TestWholeTexts::init() {
 void TestWholeTexts::cleanup() {
     CloseWorkPages(main());
     // A hint still due goes under the keys this test set, not the next test's.
-    QTRY_VERIFY(!app().hints().pending());
-    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY2(!app().hints().pending(), "a one-time hint is still due");
+    QTRY_VERIFY2(!QApplication::activeModalWidget(), qPrintable(ModalsStillOpen()));
     m_inspector.reset();
 }
 
@@ -265,7 +276,7 @@ void TestWholeTexts::importCatalogue() {
     m_inspector->chooseFile(m_catalogue);
     QTest::mouseClick(main()->importPage()->window()->openButton(), Qt::LeftButton);
     QTRY_COMPARE(main()->importPage()->window()->table()->rowCount(), 2);
-    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY2(!QApplication::activeModalWidget(), qPrintable(ModalsStillOpen()));
 }
 
 void TestWholeTexts::resizeMain(const QSize& size) {
@@ -474,9 +485,9 @@ void TestWholeTexts::aDialogOrBoxShowsItsWholeText() {
     QFETCH(QSize, size);
     resizeMain(size);
     trigger(opened);
-    if (titles.isEmpty()) QTRY_VERIFY(!m_inspector->seen.isEmpty());
+    if (titles.isEmpty()) QTRY_VERIFY2(!m_inspector->seen.isEmpty(), "no window opened");
     else QTRY_VERIFY2(m_inspector->seen == titles, qPrintable(m_inspector->seen.join(QStringLiteral(" | "))));  // a hint comes a moment later
-    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY2(!QApplication::activeModalWidget(), qPrintable(ModalsStillOpen()));
     QVERIFY2(m_inspector->cut.isEmpty(), qPrintable(m_inspector->cut.join(QLatin1Char('\n'))));
 }
 
