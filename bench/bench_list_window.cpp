@@ -25,15 +25,6 @@
 
 namespace {
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "bench_list_window";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // The program started on a demo whose collection holds count materials.
 class Running {
 public:
@@ -63,11 +54,12 @@ private:
     std::unique_ptr<KalvenorProgram> m_program;
 };
 
-// One program for each size, for the whole run; they go before the application.
+// One program for each size, for the whole run, kept by main(): they must go
+// while the application, and Qt's fonts with it, are still there.
+std::map<int, std::unique_ptr<Running>>* g_programs = nullptr;
+
 Running& running(int count) {
-    application();
-    static std::map<int, std::unique_ptr<Running>> made;
-    auto& r = made[count];
+    auto& r = (*g_programs)[count];
     if (!r) r = std::make_unique<Running>(count);
     return *r;
 }
@@ -102,3 +94,20 @@ void BM_ListRefill(benchmark::State& state) {
 
 BENCHMARK(BM_ListFill)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ListRefill)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication app(qtArgc, qtArgv);
+    {
+        std::map<int, std::unique_ptr<Running>> programs;
+        g_programs = &programs;
+        benchmark::RunSpecifiedBenchmarks();
+        g_programs = nullptr;
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -226,7 +226,7 @@ void FillFitColumns(IGrid& grid, const GlassRecord& glass) {
     std::string text;
     for (std::size_t i = 1; i <= static_cast<std::size_t>(count); ++i)
         text += Format(glass.measured.fittedIndex[i], kFitColumnFormat) + '\t' +
-                Format(glass.measured.residual[i], kFitColumnFormat) + kCrLf;
+                FormatDifference(glass.measured.residual[i], kFitColumnFormat) + kCrLf;
     grid.setBlockText(GridBlock::range(4, 1, 5, count), text);
 }
 

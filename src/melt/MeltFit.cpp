@@ -201,7 +201,7 @@ FitDifferences ShowFitDifferences(const GlassRecord& working, const GlassRecord&
         const double np = indexAt(parent.definition, wavelength, type, parentOk);
         const double nf = indexAt(working.definition, wavelength, type, fitOk);
         std::string cell;
-        if (parentOk && fitOk) cell = Format(nf - np, "0.000000");
+        if (parentOk && fitOk) cell = FormatDifference(nf - np, "0.000000");
         if (fitOk) {
             // The mean size of the fit's error against the user's indices,
             // which is what the line's label promises.

@@ -66,7 +66,7 @@ std::string parentIndexText(float parentIndex) {
     return parentIndex > 0 ? Format(parentIndex, "0.0000000") : kBlankCell;
 }
 std::string userDifferenceText(float meltIndex, float parentIndex) {
-    return meltIndex > 0 && parentIndex > 0 ? Format(meltIndex - parentIndex, "0.000000") : kBlankCell;
+    return meltIndex > 0 && parentIndex > 0 ? FormatDifference(meltIndex - parentIndex, "0.000000") : kBlankCell;
 }
 
 // The parent's index at a wavelength, 0 where it gives none.

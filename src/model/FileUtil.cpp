@@ -223,9 +223,9 @@ bool WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& b
 namespace {
 
 constexpr std::size_t kRandomLetters = 8;
-constexpr std::string_view kTemporaryEnd = ".tmp~";
-// What a temporary name adds to the name it is made from.
-constexpr std::size_t kTemporaryAdds = 1 + kRandomLetters + kTemporaryEnd.size();
+// What a temporary name adds to the name it is made from: a leading dot, a
+// dot, the random letters and the program's own ending.
+constexpr std::size_t kTemporaryAdds = 2 + kRandomLetters + kTemporaryFileEnd.size();
 
 // The file a write of path replaces: path itself, or the file its links lead
 // to, so that a link stays a link and the file it names takes the new bytes.
@@ -246,8 +246,10 @@ std::optional<std::string> fileToReplace(const std::string& path, std::string& w
 }
 
 // The part of every temporary name beside path before its random letters:
-// path with as much of its file name as leaves the temporary name within the
-// file system's name limit (cut between UTF-8 characters), and a dot.
+// its folder, a dot, as much of its file name as leaves the temporary name
+// within the file system's name limit (cut between UTF-8 characters), and a
+// dot. The leading dot and the program's own ending make a form no user
+// gives a file by chance, so the sweep below never takes his for one.
 std::string temporaryPrefix(const std::string& path) {
     const std::string name = fs::path(path).filename().string();
     const std::string folder = path.substr(0, path.size() - name.size());
@@ -258,17 +260,32 @@ std::string temporaryPrefix(const std::string& path) {
         keep = longest > kTemporaryAdds ? longest - kTemporaryAdds : 0;
         while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
     }
-    return folder + name.substr(0, keep) + ".";
+    return folder + "." + name.substr(0, keep) + ".";
 }
 
 bool isTemporaryName(std::string_view name, std::string_view start) {
-    if (name.size() != start.size() + kRandomLetters + kTemporaryEnd.size() || !name.starts_with(start) ||
-        !name.ends_with(kTemporaryEnd))
+    if (name.size() != start.size() + kRandomLetters + kTemporaryFileEnd.size() || !name.starts_with(start) ||
+        !name.ends_with(kTemporaryFileEnd))
         return false;
     const std::string_view letters = name.substr(start.size(), kRandomLetters);
     return std::all_of(letters.begin(), letters.end(), [](char c) {
         return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     });
+}
+
+// Opens a leftover temporary file to lock it, without following a link.
+// For writing where it may: where locks are those of the file server, a lock
+// against writers needs a descriptor that writes. A temporary takes the mode
+// of the file it replaces, and a hard-link temporary is that file, so one of
+// a read-only file opens for reading only; a local lock needs no more.
+int openToLock(const std::string& path) {
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = -1;
+    for (const int access : {O_RDWR, O_RDONLY, O_WRONLY}) {
+        fd = ::open(path.c_str(), access | kFlags);
+        if (fd >= 0 || errno != EACCES) break;
+    }
+    return fd;
 }
 
 // Removes the temporary files with names of prefix that no save holds a lock
@@ -284,9 +301,7 @@ void removeStaleTemporaries(const std::string& prefix) {
         const std::string temp = folder + name;
         struct stat entry {};
         if (::lstat(temp.c_str(), &entry) != 0 || !S_ISREG(entry.st_mode)) continue;
-        // For writing: where locks are those of the file server, a lock
-        // against writers needs a descriptor that writes.
-        const int fd = ::open(temp.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int fd = openToLock(temp);
         if (fd < 0) continue;
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && namesThisFile(temp, fd)) ::unlink(temp.c_str());
         ::close(fd);
@@ -307,7 +322,7 @@ std::string temporaryName(const std::string& prefix) {
     std::uint64_t bits = draw() ^ (static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15u);
     std::string name = prefix;
     for (std::size_t i = 0; i < kRandomLetters; ++i, bits /= 62) name += kLetters[bits % 62];
-    return name += kTemporaryEnd;
+    return name += kTemporaryFileEnd;
 }
 
 // Draws names of prefix until make(name), which makes that name exclusively,
@@ -437,9 +452,17 @@ bool LinkUnderTemporaryName(const std::string& existing, const std::string& path
         return false;
     }
     // Shared, as other saves may link the same file at once; taken before the
-    // name exists, so no save finds the name unlocked. One that cannot be had
-    // now (or on this file system) is not waited for.
-    while (::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EINTR) {
+    // name exists, so no save finds the name unlocked. One that another save
+    // holds against it now (the new file in the moment of its rename, or a
+    // sweep looking at a name of it) is not waited for: unlocked, the name
+    // would look stale to that save, so the caller copies the bytes instead.
+    // Where the file system has no locks, no save can take the name for stale.
+    int locked;
+    while ((locked = ::flock(fd, LOCK_SH | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (locked != 0 && errno == EWOULDBLOCK) {
+        ::close(fd);
+        return false;
     }
     std::string name;
     const int linked = makeUnderTemporaryName(prefix, name, [&](const std::string& n) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Folder text with exactly one trailing '/', or "" for an empty folder.
@@ -50,14 +51,16 @@ bool RemoveDurably(const std::string& path, std::string* error = nullptr);
 // symbolic link, the file its links lead to, and the links stay. What is
 // there must be a regular file (NotARegularFile) or nothing.
 //
-// Temporary names beside that file are its name, a dot, eight random letters
-// and ".tmp~", each made exclusively (a name already taken, by a link too, is
-// passed over); a name too long for the file system's limit is cut so the
-// whole temporary name fits. A save holds a lock (flock) on its temporary
-// file until the file is renamed away, so a lock nobody holds marks one a
-// killed save left: before making its own, a save removes those beside the
-// same file. A file removed so before its maker had locked it is made again
-// under another name.
+// Temporary names beside that file are a dot, its name, a dot, eight random
+// letters and kTemporaryFileEnd, a form no user gives a file by chance; each
+// is made exclusively (a name already taken, by a link too, is passed over);
+// a name too long for the file system's limit is cut so the whole temporary
+// name fits. A save holds a lock (flock) on its temporary file until the file
+// is renamed away, so a lock nobody holds marks one a killed save left:
+// before making its own, a save removes those beside the same file, also
+// those of a read-only file. A file removed so before its maker had locked it
+// is made again under another name.
+inline constexpr std::string_view kTemporaryFileEnd = ".kalvenor-tmp";
 
 // A temporary file beside the file it is to replace, locked for as long as it
 // is held; removed when it goes unless it was renamed over that file.
@@ -84,7 +87,9 @@ private:
 };
 
 // Gives the file existing (through its links) a second, temporary name beside
-// the file path names, held in temp; False when no such link can be made.
+// the file path names, held in temp; False when no such link can be made, or
+// while another save holds existing locked, as it does for a moment while it
+// renames a new file into place (a byte copy serves then).
 bool LinkUnderTemporaryName(const std::string& existing, const std::string& path, TemporaryFile& temp);
 
 // Writes the pieces (as WriteFileAtomicInPieces takes them) to a new

@@ -202,6 +202,17 @@ std::string formatValue(T value, const std::string& pattern, int precision) {
 }
 
 template <class T>
+std::string formatDifference(T value, const std::string& pattern, int precision) {
+    const std::string text = formatValue(value, pattern, precision);
+    // Only the minus sign of a value in the first section: a negative section
+    // shows what its pattern gives.
+    if (value < 0 && text.starts_with('-') && text.find_first_of("123456789") == std::string::npos &&
+        text.find('0') != std::string::npos)
+        return formatValue(T(0), pattern, precision);
+    return text;
+}
+
+template <class T>
 std::string generalText(T value, int precision) {
     char buf[64];
     auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, precision);
@@ -212,6 +223,11 @@ std::string generalText(T value, int precision) {
 
 std::string Format(double value, const std::string& pattern) { return formatValue(value, pattern, 15); }
 std::string Format(float value, const std::string& pattern) { return formatValue(value, pattern, 7); }
+
+std::string FormatDifference(double value, const std::string& pattern) {
+    return formatDifference(value, pattern, 15);
+}
+std::string FormatDifference(float value, const std::string& pattern) { return formatDifference(value, pattern, 7); }
 
 std::string GeneralText(double value) { return generalText(value, 15); }
 std::string GeneralText(float value) { return generalText(value, 7); }

@@ -21,6 +21,12 @@ std::string Format(double value, const std::string& pattern);
 std::string Format(float value, const std::string& pattern);
 inline std::string Format(int value, const std::string& pattern) { return Format(static_cast<double>(value), pattern); }
 
+// Format, except that a negative value the pattern rounds to zero shows as
+// zero does: the form for a column of small differences, where "-0.000000"
+// would tell of a sign that no digit shows.
+std::string FormatDifference(double value, const std::string& pattern);
+std::string FormatDifference(float value, const std::string& pattern);
+
 // The general number text: at most 15 significant digits for a double, 7 for a
 // single, no trailing zeros, exponent form ("1e-05") only for very small or
 // large values. Used where a text must be limited to the precision of its type.

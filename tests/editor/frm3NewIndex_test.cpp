@@ -119,6 +119,27 @@ TEST_F(IndexTabTest, TheWavebandHoldsEveryPoint) {
     }
 }
 
+// The error column after a fit: a residual that rounds to zero shows as
+// zero, without a minus sign; the others keep theirs.
+TEST_F(IndexTabTest, AResidualThatRoundsToZeroShowsNoSign) {
+    openNew();
+    const std::pair<double, const char*> residuals[] = {
+        {-4e-8, "0.0000000"}, {-4.9999e-8, "0.0000000"}, {-6e-8, "-0.0000001"},
+        {3e-8, "0.0000000"},  {0.0, "0.0000000"},        {-2.5e-6, "-0.0000025"},
+    };
+    GlassRecord g = glass();
+    g.indexPointCount = static_cast<std::int16_t>(std::size(residuals));
+    for (std::size_t i = 0; i < std::size(residuals); ++i) {
+        g.measured.fittedIndex[i + 1] = 1.5;
+        g.measured.residual[i + 1] = residuals[i].first;
+    }
+    FillFitColumns(view.index, g);
+    for (std::size_t i = 0; i < std::size(residuals); ++i) {
+        EXPECT_EQ(view.index.text(5, static_cast<int>(i) + 1), residuals[i].second) << residuals[i].first;
+        EXPECT_EQ(view.index.text(4, static_cast<int>(i) + 1), "1.5000000");
+    }
+}
+
 TEST_F(IndexTabTest, EachFormulaIsFittedWithItsReport) {
     struct Case {
         std::int16_t type;
@@ -151,7 +172,8 @@ TEST_F(IndexTabTest, EachFormulaIsFittedWithItsReport) {
         EXPECT_TRUE(controls().comIndexShow.enabled);
         EXPECT_FALSE(view.index.colHidden(4) || view.index.colHidden(5));
         EXPECT_EQ(view.index.text(4, 1), Format(g.measured.fittedIndex[1], "0.0000000"));
-        EXPECT_EQ(view.index.text(5, c.points), Format(g.measured.residual[static_cast<std::size_t>(c.points)], "0.0000000"));
+        EXPECT_EQ(view.index.text(5, c.points),
+                  FormatDifference(g.measured.residual[static_cast<std::size_t>(c.points)], "0.0000000"));
         // The glass code of the fitted formula, at once.
         GlassRecord coded = g;
         ComputeGlassCode(coded);

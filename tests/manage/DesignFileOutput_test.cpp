@@ -239,7 +239,7 @@ TEST_F(DesignFileOutputTest, TheFileAndItsBackupAreWrittenThroughTheirLinks) {
         EXPECT_EQ(std::filesystem::is_symlink(here.file(kDesignBackupName)), k.backupLinked);
         for (const TestFolder* f : {&here, &elsewhere})
             for (const auto& entry : std::filesystem::directory_iterator(f->path()))
-                EXPECT_FALSE(entry.path().string().ends_with(".tmp~")) << entry.path();
+                EXPECT_FALSE(entry.path().string().ends_with(kTemporaryFileEnd)) << entry.path();
     }
     EXPECT_TRUE(boxes.shown().empty());
 }

@@ -259,6 +259,23 @@ TEST(MeltFitTest, FewerThanFourPairsChangeNothing) {
     EXPECT_EQ(boxes.last().text, "You need at least 4 full melt index/wavelength pairs to create a melt glass");
 }
 
+// The fit's differences from the parent: one that rounds to zero shows as
+// zero, without a minus sign.
+TEST(MeltFitTest, AFitDifferenceThatRoundsToZeroShowsNoSign) {
+    const GlassRecord parent = parentOfType(kSchott);
+    GlassRecord melt = parent;
+    setPairs(melt, parent, kSheetLines);
+    // Schott's A0 is the constant of n²: n moves by about half of it over n.
+    const std::pair<double, const char*> shifts[] = {{-3e-7, "0.000000"}, {-6e-6, "-0.000002"}, {3e-7, "0.000000"}};
+    for (const auto& [shift, text] : shifts) {
+        SCOPED_TRACE(shift);
+        melt.definition.coefficients[0] = parent.definition.coefficients[0] + shift;
+        const FitDifferences differences = ShowFitDifferences(melt, parent);
+        ASSERT_EQ(differences.cells.size(), kSheetLines.size());
+        for (const std::string& cell : differences.cells) EXPECT_EQ(cell, text);
+    }
+}
+
 TEST(MeltFitTest, AParentWithoutIndexOrWavebandStopsTheFitBeforeAnythingChanges) {
     const GlassRecord good = parentOfType(kSchott);
     GlassRecord blank;

@@ -353,6 +353,12 @@ TEST_F(MeltMakerTest, TypedCellsShowTheLineAndTheParentsIndex) {
         EXPECT_EQ(row(3), c.row);
         EXPECT_EQ(fitState(), kFitDue);
     }
+    // An index typed within a unit of the last digit shown from the parent's:
+    // no minus sign before the zero.
+    const float n700 = static_cast<float>(IndexOf(form.parent(), 700.0f));
+    ASSERT_TRUE(grid().userType(kPairWave, 3, "700"));
+    ASSERT_TRUE(grid().userType(kPairMelt, 3, Format(static_cast<double>(n700) - 2e-7, "0.0000000")));
+    EXPECT_EQ(grid().text(kPairUserDiff, 3), "0.000000") << row(3);
     // Text the cells refuse never arrives.
     EXPECT_FALSE(grid().userType(kPairMelt, 3, "12"));
     EXPECT_FALSE(grid().userType(kPairParent, 3, "1.5"));

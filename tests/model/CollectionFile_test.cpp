@@ -22,6 +22,7 @@
 #include "model/GlassesList.h"
 #include "support/ScriptedBoxes.h"
 #include "support/TestFolder.h"
+#include "support/Unprivileged.h"
 
 namespace fs = std::filesystem;
 
@@ -637,7 +638,7 @@ TEST_F(CollectionFileTest, SavesWriteThroughLinksAndTheBackupNeverBecomesALink) 
         const auto noTemporaries = [&] {
             for (const TestFolder* f : {&here, &elsewhere})
                 for (const auto& entry : fs::directory_iterator(f->path()))
-                    EXPECT_FALSE(entry.path().string().ends_with(".tmp~")) << entry.path();
+                    EXPECT_FALSE(entry.path().string().ends_with(kTemporaryFileEnd)) << entry.path();
         };
         const auto linksStay = [&] {
             EXPECT_EQ(fs::is_symlink(backup), c.backup == kBackupElsewhere);
@@ -677,9 +678,10 @@ TEST_F(CollectionFileTest, SavesWriteThroughLinksAndTheBackupNeverBecomesALink) 
 // save of the collection removes it, but not the one another save is writing
 // at that moment, which then ends as it should.
 TEST_F(CollectionFileTest, TheNextSaveRemovesAKilledSavesTemporaryFileButNotALiveOne) {
-    const std::string file = folder.file(kCollectionFileName);
     folder.write(kCollectionFileName, CollectionBytes({MakeGlass("OLD", "X")}));
-    const auto temporaryOfTheFile = [&](const std::string& path) { return path.rfind(file + ".", 0) == 0; };
+    const auto temporaryOfTheFile = [&](const std::string& path) {
+        return path.rfind(folder.file(std::string(".") + kCollectionFileName + "."), 0) == 0;
+    };
 
     // Killed in the flush of its complete temporary file, the lock still held.
     int ready[2];
@@ -745,4 +747,138 @@ TEST_F(CollectionFileTest, TheNextSaveRemovesAKilledSavesTemporaryFileButNotALiv
     EXPECT_EQ(folderEntries(), (std::vector<std::string>{kCollectionBackupName, kCollectionFileName}));
     EXPECT_EQ(folder.read(kCollectionFileName), CollectionBytes({MakeGlass("LIVE", "X")}));
     EXPECT_EQ(folder.read(kCollectionBackupName), CollectionBytes({MakeGlass("NEXT", "X")}));
+}
+
+// A save of a read-only collection killed while it writes its new file, or
+// while it holds the backup's second name, leaves that temporary behind with
+// the file's permission bits. The next save, by a user the bits bind, removes
+// it; file and backup keep the bits.
+TEST_F(CollectionFileTest, AKilledSaveOfAReadOnlyCollectionLeavesNothingOnceTheNextSaveIsDone) {
+    if (const auto why = UnprivilegedChild::Unavailable()) GTEST_SKIP() << *why;
+    enum Killed { kWritingTheFile, kKeepingTheBackup };
+    for (const mode_t mode : {mode_t{0444}, mode_t{0400}}) {
+        for (const Killed killedWhile : {kWritingTheFile, kKeepingTheBackup}) {
+            SCOPED_TRACE(testing::Message() << std::oct << mode << (killedWhile == kWritingTheFile ? " file" : " backup"));
+            TestFolder here;
+            const std::string file = here.file(kCollectionFileName), backup = here.file(kCollectionBackupName);
+            const auto temporaryOf = [&](const std::string& path, const char* name) {
+                return path.rfind(here.file(std::string(".") + name + "."), 0) == 0 &&
+                       path.ends_with(kTemporaryFileEnd);
+            };
+            UnprivilegedChild killed(here.path(), [&](const UnprivilegedChild::Arrived& arrived) {
+                here.write(kCollectionFileName, CollectionBytes({MakeGlass("OLD", "X")}));
+                if (::chmod(file.c_str(), mode) != 0) return 2;
+                const auto stop = [&] {
+                    arrived();
+                    for (;;) ::pause();
+                };
+                WatchFsync([&](const std::string& path) {
+                    if (killedWhile == kWritingTheFile && temporaryOf(path, kCollectionFileName)) stop();
+                });
+                WatchRename([&](const std::string& from, const std::string& to) {
+                    if (killedWhile == kKeepingTheBackup && to == backup && temporaryOf(from, kCollectionBackupName))
+                        stop();
+                });
+                GlassesList store(boxes, clock, here.path());
+                store.SetGlasses({MakeGlass("KILLED", "X")});
+                return store.SaveUserGlasses() ? 0 : 1;
+            });
+            ASSERT_TRUE(killed.waitArrived());
+            killed.kill();
+            // The new file's temporary, and the backup's second name once the
+            // new file is written.
+            std::size_t fileTemporaries = 0, backupTemporaries = 0;
+            for (const auto& entry : fs::directory_iterator(here.path())) {
+                if (entry.path().filename() == kCollectionFileName) continue;
+                if (temporaryOf(entry.path(), kCollectionFileName)) ++fileTemporaries;
+                else if (temporaryOf(entry.path(), kCollectionBackupName)) ++backupTemporaries;
+                else ADD_FAILURE() << entry.path();
+            }
+            EXPECT_EQ(fileTemporaries, 1u);
+            EXPECT_EQ(backupTemporaries, killedWhile == kKeepingTheBackup ? 1u : 0u);
+
+            UnprivilegedChild next(here.path(), [&](const UnprivilegedChild::Arrived&) {
+                ScriptedBoxes quiet;
+                GlassesList store(quiet, clock, here.path());
+                store.SetGlasses({MakeGlass("NEXT", "X")});
+                return store.SaveUserGlasses() && quiet.shown().empty() ? 0 : 1;
+            });
+            EXPECT_EQ(next.wait(), 0);
+            std::vector<std::string> after;
+            for (const auto& entry : fs::directory_iterator(here.path())) after.push_back(entry.path().filename());
+            std::sort(after.begin(), after.end());
+            EXPECT_EQ(after, (std::vector<std::string>{kCollectionBackupName, kCollectionFileName}));
+            EXPECT_EQ(here.read(kCollectionFileName), CollectionBytes({MakeGlass("NEXT", "X")}));
+            EXPECT_EQ(here.read(kCollectionBackupName), CollectionBytes({MakeGlass("OLD", "X")}));
+            for (const std::string& path : {file, backup}) {
+                struct stat info {};
+                ASSERT_EQ(::stat(path.c_str(), &info), 0) << path;
+                EXPECT_EQ(info.st_mode & 0777, mode) << path;
+            }
+        }
+    }
+}
+
+// Two saves held where a third save comes between: the first has renamed its
+// new file into place and is flushing the folder, holding the new file
+// locked; the second keeps that file as the backup meanwhile and is held just
+// before its backup's rename. A third save then runs whole, its sweep looking
+// at the second's temporary names. All three succeed, and file and backup are
+// each one whole collection.
+TEST_F(CollectionFileTest, ASaveBetweenItsBackupAndItsRenameLosesNothingToAnotherSave) {
+    folder.write(kCollectionFileName, CollectionBytes({MakeGlass("OLD", "X")}));
+    const std::string backup = folder.file(kCollectionBackupName);
+    const std::string folderName = folder.path().substr(0, folder.path().size() - 1);
+    enum Role { kNone, kFlushing, kKeeping };
+    static thread_local Role role = kNone;
+    std::latch flushing(1), flushed(1), keeping(1), kept(1);
+    int folderFlushes = 0;
+    WatchFsync([&](const std::string& path) {
+        // The flush after the new file's rename: its second of the folder.
+        if (role == kFlushing && path == folderName && ++folderFlushes == 2) {
+            flushing.count_down();
+            flushed.wait();
+        }
+    });
+    WatchRename([&](const std::string&, const std::string& to) {
+        if (role == kKeeping && to == backup) {
+            keeping.count_down();
+            kept.wait();
+        }
+    });
+    const auto saveAs = [&](Role r, const char* name, bool& saved, std::string& told) {
+        return std::thread([&, r, name] {
+            role = r;
+            ScriptedBoxes own;
+            own.answer(kAnswerOk);
+            GlassesList store(own, clock, folder.path());
+            store.SetGlasses({MakeGlass(name, "X")});
+            saved = store.SaveUserGlasses();
+            if (!own.shown().empty()) told = own.last().text;
+        });
+    };
+    bool firstSaved = false, secondSaved = false;
+    std::string firstTold, secondTold;
+    std::thread first = saveAs(kFlushing, "FIRST", firstSaved, firstTold);
+    flushing.wait();
+    std::thread second = saveAs(kKeeping, "SECOND", secondSaved, secondTold);
+    keeping.wait();
+    flushed.count_down();
+    first.join();
+
+    GlassesList third(boxes, clock, folder.path());
+    third.SetGlasses({MakeGlass("THIRD", "X")});
+    const bool thirdSaved = third.SaveUserGlasses();
+    kept.count_down();
+    second.join();
+    WatchFsync(nullptr);
+    WatchRename(nullptr);
+
+    EXPECT_TRUE(firstSaved) << firstTold;
+    EXPECT_TRUE(thirdSaved);
+    EXPECT_TRUE(secondSaved) << secondTold;
+    EXPECT_EQ(folderEntries(), (std::vector<std::string>{kCollectionBackupName, kCollectionFileName}));
+    EXPECT_EQ(folder.read(kCollectionFileName), CollectionBytes({MakeGlass("SECOND", "X")}));
+    // Both the second and the third kept the first's file.
+    EXPECT_EQ(folder.read(kCollectionBackupName), CollectionBytes({MakeGlass("FIRST", "X")}));
 }

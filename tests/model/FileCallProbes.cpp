@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -36,6 +37,11 @@ std::function<void(int, int)>& flockWatcher() {
     return w;
 }
 
+std::function<void(const std::string&, const std::string&)>& renameWatcher() {
+    static std::function<void(const std::string&, const std::string&)> w;
+    return w;
+}
+
 std::string pathOf(int fd) {
     char target[PATH_MAX];
     const std::string link = "/proc/self/fd/" + std::to_string(fd);
@@ -52,6 +58,10 @@ void FailFsyncOf(const std::string& path, int error) { fsyncFailure() = {path, e
 void WatchOpen(std::function<void(const std::string& path, int flags)> w) { openWatcher() = std::move(w); }
 
 void WatchFlock(std::function<void(int fd, int operation)> w) { flockWatcher() = std::move(w); }
+
+void WatchRename(std::function<void(const std::string& from, const std::string& to)> w) {
+    renameWatcher() = std::move(w);
+}
 
 extern "C" int fsync(int fd) {
     if (fsyncWatcher() || !fsyncFailure().path.empty()) {
@@ -80,4 +90,10 @@ extern "C" int open(const char* path, int flags, ...) {
 extern "C" int flock(int fd, int operation) {
     if (flockWatcher()) flockWatcher()(fd, operation);
     return static_cast<int>(::syscall(SYS_flock, fd, operation));
+}
+
+// As the C library declares it, without exceptions.
+extern "C" int rename(const char* from, const char* to) noexcept {
+    if (renameWatcher()) renameWatcher()(from, to);
+    return static_cast<int>(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 0));
 }

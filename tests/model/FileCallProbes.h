@@ -1,6 +1,6 @@
 // Watches the file calls of the model tests: this executable's own fsync,
-// open and flock stand in for the C library's, tell the watcher what is
-// flushed, opened or locked, and then do it (or fail, when told to).
+// open, flock and rename stand in for the C library's, tell the watcher what
+// is flushed, opened, locked or renamed, and then do it (or fail, when told to).
 #pragma once
 
 #include <functional>
@@ -20,3 +20,6 @@ void WatchOpen(std::function<void(const std::string& path, int flags)> watcher);
 // Called with the descriptor and operation of each flock, before the lock is
 // taken, while it is set.
 void WatchFlock(std::function<void(int fd, int operation)> watcher);
+
+// Called with both names of each rename, before the name changes, while it is set.
+void WatchRename(std::function<void(const std::string& from, const std::string& to)> watcher);

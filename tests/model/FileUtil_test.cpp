@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <new>
 #include <span>
 #include <string>
@@ -17,6 +18,7 @@
 #include "StoreFixtures.h"
 #include "support/NotAFile.h"
 #include "support/TestFolder.h"
+#include "support/Unprivileged.h"
 
 namespace fs = std::filesystem;
 
@@ -143,7 +145,7 @@ TEST(FileUtilTest, ALinkPlantedAtTheTemporaryNameIsLeftAlone) {
     folder.write("out.DAT", std::string("old"));
     const std::vector<std::uint8_t> victim = {'m', 'i', 'n', 'e'};
     folder.write("victim", victim);
-    const std::string prefix = folder.file("out.DAT") + ".";
+    const std::string prefix = folder.file(".out.DAT.");
     std::string planted;
     WatchOpen([&](const std::string& path, int flags) {
         if (planted.empty() && (flags & O_CREAT) != 0 && path.rfind(prefix, 0) == 0) {
@@ -160,7 +162,9 @@ TEST(FileUtilTest, ALinkPlantedAtTheTemporaryNameIsLeftAlone) {
     EXPECT_EQ(ReadWholeFile(folder.file("victim")), victim);
     EXPECT_TRUE(fs::is_symlink(planted));
     EXPECT_EQ(fs::read_symlink(planted), folder.file("victim"));
-    EXPECT_EQ(entryNames(folder), (std::vector<std::string>{"out.DAT", fs::path(planted).filename(), "victim"}));
+    std::vector<std::string> expected = {"out.DAT", fs::path(planted).filename(), "victim"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entryNames(folder), expected);
 }
 
 // A written file keeps the permission bits of the one it replaces, whatever
@@ -257,9 +261,11 @@ TEST(FileUtilTest, AWriteThroughALinkReplacesTheFileItLeadsTo) {
 TEST(FileUtilTest, ANameUpToTheLimitIsWrittenWithATemporaryNameThatFits) {
     TestFolder folder;
     const long limit = ::pathconf(folder.path().c_str(), _PC_NAME_MAX);
-    ASSERT_GT(limit, 20);
+    ASSERT_GT(limit, 40);
+    // A dot before the name; a dot, eight letters and the ending after it.
+    const std::size_t adds = 2 + 8 + kTemporaryFileEnd.size();
     const std::string e = "\xC3\xA9";  // é, two bytes
-    for (const std::size_t length : {static_cast<std::size_t>(limit) - 14, static_cast<std::size_t>(limit) - 13,
+    for (const std::size_t length : {static_cast<std::size_t>(limit) - adds, static_cast<std::size_t>(limit) - adds + 1,
                                      std::size_t{250}, static_cast<std::size_t>(limit)}) {
         SCOPED_TRACE(length);
         std::string name;
@@ -276,8 +282,11 @@ TEST(FileUtilTest, ANameUpToTheLimitIsWrittenWithATemporaryNameThatFits) {
         ASSERT_EQ(temporaries.size(), 1u);
         const std::string& temp = temporaries[0];
         EXPECT_LE(temp.size(), static_cast<std::size_t>(limit));
-        const std::size_t kept = temp.size() - 14;
-        EXPECT_EQ(temp.substr(0, kept), name.substr(0, kept));
+        ASSERT_GT(temp.size(), adds);
+        const std::size_t kept = temp.size() - adds;
+        EXPECT_EQ(temp.front(), '.');
+        EXPECT_EQ(temp.substr(1, kept), name.substr(0, kept));
+        EXPECT_TRUE(temp.ends_with(kTemporaryFileEnd)) << temp;
         EXPECT_TRUE(kept == name.size() || (static_cast<unsigned char>(name[kept]) & 0xC0) != 0x80) << kept;
         EXPECT_EQ(entryNames(folder), std::vector<std::string>{name});
         fs::remove(folder.file(name));
@@ -285,33 +294,40 @@ TEST(FileUtilTest, ANameUpToTheLimitIsWrittenWithATemporaryNameThatFits) {
 }
 
 // Only what a killed save of this very file leaves goes: a file of exactly
-// its temporary names that nobody holds a lock on. Look-alikes stay, and so
-// does the file a link of that name leads to.
+// its temporary names that nobody holds a lock on. Look-alikes stay, among
+// them a user's file of the form temporary files had once, and so does the
+// file a link of that name leads to.
 TEST(FileUtilTest, AWriteRemovesOnlyItsOwnStaleTemporaryFiles) {
     TestFolder folder;
     folder.write("out.DAT", std::string("old"));
     folder.write("victim", std::string("mine"));
-    folder.write("out.DAT.Ab3dE6gH.tmp~", std::string("left by a killed save"));
+    const std::string end(kTemporaryFileEnd);
+    folder.write(".out.DAT.Ab3dE6gH" + end, std::string("left by a killed save"));
     const std::vector<std::string> lookAlikes = {
-        "other.DAT.Ab3dE6gH.tmp~",      // another file's
-        "out.DAT.Ab3dE6g.tmp~",         // seven letters
-        "out.DAT.Ab3dE6gH9.tmp~",       // nine
-        "out.DAT.Ab3d-6gH.tmp~",        // not a letter
-        "out.DAT.Ab3dE6gH.tmp",         // no ~
-        "Out.DAT.Ab3dE6gH.tmp~",        // another case
-        "out.DAT.Ab3dE6gH.tmp~.Zz9yX8wV.tmp~",
+        "out.DAT.Ab3dE6gH.tmp~",             // the old form, a name a user may well give
+        "out.DAT.Version2.tmp~",
+        "out.DAT.Ab3dE6gH" + end,            // no leading dot
+        ".other.DAT.Ab3dE6gH" + end,         // another file's
+        ".out.DAT.Ab3dE6g" + end,            // seven letters
+        ".out.DAT.Ab3dE6gH9" + end,          // nine
+        ".out.DAT.Ab3d-6gH" + end,           // not a letter
+        ".out.DAT.Ab3dE6gH.kalvenor",        // another ending
+        ".Out.DAT.Ab3dE6gH" + end,           // another case
+        ".out.DAT.Ab3dE6gH" + end + ".Zz9yX8wV" + end,
     };
     for (const std::string& name : lookAlikes) folder.write(name, std::string("kept"));
-    fs::create_symlink(folder.file("victim"), folder.file("out.DAT.LinkLink.tmp~"));
-    fs::create_directory(folder.file("out.DAT.FolderAb.tmp~"));
+    fs::create_symlink(folder.file("victim"), folder.file(".out.DAT.LinkLink" + end));
+    fs::create_directory(folder.file(".out.DAT.FolderAb" + end));
 
     ASSERT_TRUE(WriteFileAtomic(folder.file("out.DAT"), {'n', 'e', 'w'}));
     std::vector<std::string> expected = lookAlikes;
-    for (const char* name : {"out.DAT", "victim", "out.DAT.LinkLink.tmp~", "out.DAT.FolderAb.tmp~"})
+    for (const std::string& name : {std::string("out.DAT"), std::string("victim"), ".out.DAT.LinkLink" + end,
+                                    ".out.DAT.FolderAb" + end})
         expected.push_back(name);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(entryNames(folder), expected);
     EXPECT_EQ(folder.read("victim"), (std::vector<std::uint8_t>{'m', 'i', 'n', 'e'}));
+    for (const std::string& name : lookAlikes) EXPECT_EQ(folder.read(name), (std::vector<std::uint8_t>{'k', 'e', 'p', 't'}));
 }
 
 // What is not a regular file is never replaced by one, also where the caller
@@ -350,4 +366,70 @@ TEST(FileUtilTest, ATemporaryFileTakenForStaleBeforeItIsLockedIsMadeAgain) {
     EXPECT_TRUE(outer);
     EXPECT_EQ(ReadWholeFile(path), std::vector<std::uint8_t>{'a'});
     EXPECT_EQ(entryNames(folder), std::vector<std::string>{"out.DAT"});
+}
+
+// A write killed part-way leaves its temporary file, which took the
+// permission bits of the file it replaces. For a read-only file the next
+// write, by a user the bits bind, still finds it stale and removes it; the
+// file keeps its bits. Each way of writing, as the design file, the GLZ export
+// and the design file's backup write.
+TEST(FileUtilTest, AKilledWriteOfAReadOnlyFileLeavesNothingOnceTheNextWriteIsDone) {
+    if (const auto why = UnprivilegedChild::Unavailable()) GTEST_SKIP() << *why;
+    const std::vector<std::uint8_t> fresh = {'n', 'e', 'w'};
+    struct Writer {
+        const char* what;
+        std::function<bool(const TestFolder&)> write;
+        std::string written;
+    };
+    const Writer writers[] = {
+        {"whole", [&](const TestFolder& f) { return WriteFileAtomic(f.file("out.DAT"), fresh); }, "new"},
+        {"in pieces",
+         [&](const TestFolder& f) {
+             int given = 0;
+             return WriteFileAtomicInPieces(f.file("out.DAT"), [&]() -> std::span<const std::uint8_t> {
+                 return given++ < 3 ? std::span<const std::uint8_t>(fresh) : std::span<const std::uint8_t>();
+             });
+         },
+         "newnewnew"},
+        {"copied", [](const TestFolder& f) { return CopyFileBytes(f.file("source.DAT"), f.file("out.DAT")); },
+         "source"},
+    };
+    for (const mode_t mode : {mode_t{0444}, mode_t{0400}}) {
+        for (const Writer& w : writers) {
+            SCOPED_TRACE(testing::Message() << w.what << " " << std::oct << mode);
+            TestFolder folder;
+            const auto isTemporary = [&](const std::string& path) {
+                return path.rfind(folder.file(".out.DAT."), 0) == 0 && path.ends_with(kTemporaryFileEnd);
+            };
+            UnprivilegedChild killed(folder.path(), [&](const UnprivilegedChild::Arrived& arrived) {
+                folder.write("out.DAT", std::string("old"));
+                folder.write("source.DAT", std::string("source"));
+                for (const char* name : {"out.DAT", "source.DAT"})
+                    if (::chmod(folder.file(name).c_str(), mode) != 0) return 2;
+                // Killed in the flush of its complete temporary file.
+                WatchFsync([&](const std::string& path) {
+                    if (!isTemporary(path)) return;
+                    arrived();
+                    for (;;) ::pause();
+                });
+                return w.write(folder) ? 0 : 1;
+            });
+            ASSERT_TRUE(killed.waitArrived());
+            killed.kill();
+            std::vector<std::string> left = entryNames(folder);
+            ASSERT_EQ(left.size(), 3u);
+            ASSERT_TRUE(isTemporary(folder.file(left[0]))) << left[0];
+            struct stat info {};
+            ASSERT_EQ(::stat(folder.file(left[0]).c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, mode);
+
+            UnprivilegedChild next(folder.path(),
+                                   [&](const UnprivilegedChild::Arrived&) { return w.write(folder) ? 0 : 1; });
+            EXPECT_EQ(next.wait(), 0);
+            EXPECT_EQ(entryNames(folder), (std::vector<std::string>{"out.DAT", "source.DAT"}));
+            ASSERT_EQ(::stat(folder.file("out.DAT").c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, mode);
+            EXPECT_EQ(folder.read("out.DAT"), std::vector<std::uint8_t>(w.written.begin(), w.written.end()));
+        }
+    }
 }

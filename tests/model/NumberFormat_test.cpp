@@ -6,12 +6,18 @@
 #include <limits>
 #include <string>
 
+namespace {
+
+// A value, a pattern and the text it is written as.
+struct Case {
+    double value;
+    const char* pattern;
+    const char* text;
+};
+
+}  // namespace
+
 TEST(NumberFormatTest, PatternsInUse) {
-    struct Case {
-        double value;
-        const char* pattern;
-        const char* text;
-    };
     const Case cases[] = {
         {2.27, "+0.00000000e+00;-0.00000000e+00", "+2.27000000e+00"},
         {-0.01, "+0.00000000e+00;-0.00000000e+00", "-1.00000000e-02"},
@@ -79,6 +85,26 @@ TEST(NumberFormatTest, PlainAndOddValues) {
     EXPECT_EQ(GeneralText(0.1 + 0.2), "0.3");  // 15 digits, not the shortest round trip
     EXPECT_EQ(GeneralText(1.5168f), "1.5168");
     EXPECT_EQ(GeneralText(64.16768646f), "64.16769");
+}
+
+// A difference that rounds to zero shows no minus sign; one that shows a
+// digit keeps it, and so does what a negative section writes.
+TEST(NumberFormatTest, ADifferenceThatRoundsToZeroShowsNoSign) {
+    const Case cases[] = {
+        {-4.9e-8, "0.0000000", "0.0000000"},
+        {-5e-8, "0.0000000", "-0.0000001"},
+        {-1.23e-5, "0.0000000", "-0.0000123"},
+        {3e-8, "0.0000000", "0.0000000"},
+        {-0.0, "0.0000000", "0.0000000"},
+        {-4e-7, "0.000000", "0.000000"},
+        {-0.001, "0.00;\\----", "----"},
+        {-0.001, "0.00;;\\z\\e\\r\\o", "zero"},
+        {-2, "0.00", "-2.00"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatDifference(c.value, c.pattern), c.text) << c.value << " " << c.pattern;
+    // A single's seven digits.
+    EXPECT_EQ(FormatDifference(1.5f - 1.5000003f, "0.000000"), "0.000000");
+    EXPECT_EQ(FormatDifference(1.5f - 1.500002f, "0.000000"), "-0.000002");
 }
 
 TEST(NumberFormatTest, IndependentOfTheLocale) {

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTreeView>
 #include <algorithm>
+#include <memory>
 
 #include "platform/qt/QtText.h"
 
@@ -36,18 +37,29 @@ void sizeToTheScreen(QFileDialog& dialog) {
 
 // Each column takes the width of its longest text among the files shown,
 // the names up to half the dialog: when a folder has loaded, and again when
-// another file type shows other files (the model lays its rows out anew).
+// the dialog shows other files, of another type or folder (the model lays its
+// rows out anew). A sort lays them out anew too, but shows the same files: a
+// width the user dragged stays.
 void fitTheColumns(QFileDialog& dialog) {
     auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     auto* model = dialog.findChild<QFileSystemModel*>();
     if (!tree || !model) return;
-    auto fit = [&dialog, tree] {
+    // The folder and the patterns of the files the columns were last fitted to.
+    struct Shown {
+        QString folder;
+        QStringList patterns;
+    };
+    auto shown = std::make_shared<Shown>();
+    auto fit = [&dialog, tree, model, shown] {
+        *shown = {model->rootPath(), model->nameFilters()};
         for (int c = 0; c < tree->header()->count(); ++c) tree->resizeColumnToContents(c);
         const int limit = std::max(dialog.width() / 2, tree->header()->sectionSizeHint(0));
         if (tree->columnWidth(0) > limit) tree->setColumnWidth(0, limit);
     };
     QObject::connect(model, &QFileSystemModel::directoryLoaded, &dialog, fit);
-    QObject::connect(model, &QAbstractItemModel::layoutChanged, &dialog, fit);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, &dialog, [model, shown, fit] {
+        if (model->rootPath() != shown->folder || model->nameFilters() != shown->patterns) fit();
+    });
 }
 
 }  // namespace

@@ -132,6 +132,10 @@ public:
             case QEvent::KeyRelease:
                 if (watched == m_grid.m_table) m_grid.raiseKey(static_cast<QKeyEvent*>(event), false);
                 break;
+            // The table's font is the new one by now, and so is its headings'.
+            case QEvent::FontChange:
+                if (watched == m_grid.m_table) m_grid.fontChanged();
+                break;
             default: break;
         }
         return false;
@@ -396,6 +400,17 @@ void QtGrid::columnWidthChanged(int col) {
     // Without texts to measure the width is known at once.
     if (!m_widensToTexts) fitColumn(col);
     else fitStale();
+}
+
+void QtGrid::fontChanged() {
+    // The desktop's font or scale, or the window's: every width measured or
+    // given in characters is the old font's. A width the user dragged stays.
+    for (ColumnFit& fit : m_fits) {
+        fit.textWidths.clear();
+        fit.stale = true;
+    }
+    m_measuredFont = m_table->font();
+    fitStale();
 }
 
 void QtGrid::redrawChanged() {

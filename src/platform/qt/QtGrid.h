@@ -12,9 +12,10 @@
 // Widths set in characters are the least a column shows: a column fits the
 // heading and the cell texts the program writes, up to a sensible limit, as
 // the fonts of the display measure them (unless setWidensToTexts(false)), and
-// fits again, narrower too, whenever the program changes its texts. While
-// redraw is off the fit waits until it is back on, so a fill fits once. A
-// width the user drags stays until the program sets that column's width.
+// fits again, narrower too, whenever the program changes its texts, and every
+// column when the font changes (the desktop's font or scale, or the table's
+// own). While redraw is off the fit waits until it is back on, so a fill fits
+// once. A width the user drags stays until the program sets that column's width.
 #pragma once
 
 #include <QFont>
@@ -94,6 +95,8 @@ private:
     // The header stretches the column to the table's edge: its size is not the user's.
     bool stretched(int col) const;
     void userResized(int col, int pixels);
+    // Fits every column again for the table's new font.
+    void fontChanged();
     void raiseMouse(QWidget* from, QMouseEvent* event);
     void raiseKey(QKeyEvent* event, bool down);
 

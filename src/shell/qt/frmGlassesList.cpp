@@ -121,5 +121,15 @@ void frmGlassesList::fitColumns() {
 
 bool frmGlassesList::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) m_main.ShowHelpNote(kNoteGeneral);
+    // Another font (the desktop's, or its scale): once the grid has fitted its
+    // columns to it, the list measures its texts again and fits its width.
+    if (watched == m_grid.widget() && event->type() == QEvent::FontChange)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                measureColumns();
+                fitColumns();
+            },
+            Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
 }

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -38,6 +39,7 @@
 #include "shell/qt/frmGlassesList.h"
 #include "support/qt/CutTexts.h"
 #include "support/qt/DemoProgram.h"
+#include "support/qt/ModalWindows.h"
 #include "support/qt/WorkPages.h"
 
 namespace {
@@ -76,7 +78,8 @@ const char* const kCatalogueText =
 // Looks at every modal window that opens: its cut texts, on every tab page,
 // and whether it lies on the screen. A box is answered with its escape
 // button at once; a dialog is closed a moment later, so that a hint due
-// over it opens first; a file dialog takes the file given, if any.
+// over it opens first, or once that hint has gone; a file dialog takes the
+// file given, if any.
 class ModalInspector : public QObject {
 public:
     ModalInspector() {
@@ -117,10 +120,19 @@ private:
             m_file.clear();
             QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
         } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
-            QTimer::singleShot(600, dialog, [dialog] {
-                if (QApplication::activeModalWidget() == dialog) dialog->reject();
-            });
+            closeSoon(dialog, 600);
         }
+    }
+
+    // Closes the dialog after ms; while another modal window is over it (a
+    // hint that opened meanwhile, looked at in its turn), once that one has
+    // gone. A dialog is never left open.
+    void closeSoon(const QPointer<QDialog>& dialog, int ms) {
+        QTimer::singleShot(ms, this, [this, dialog] {
+            if (!dialog || !dialog->isVisible()) return;
+            if (QApplication::activeModalWidget() == dialog) dialog->reject();
+            else closeSoon(dialog, 100);
+        });
     }
 
     void look(QWidget* w) {
@@ -176,6 +188,7 @@ private slots:
     void aPageShowsItsWholeText_data();
     void aPageShowsItsWholeText();
     void theManageGridAfterAnEditShowsItsWholeText();
+    void theGridsShowTheirWholeTextsAfterTheFontGrows();
     void theHelpLineShowsEveryNoteWhole_data();
     void theHelpLineShowsEveryNoteWhole();
     void aDialogOrBoxShowsItsWholeText_data();
@@ -238,8 +251,8 @@ void TestWholeTexts::init() {
 void TestWholeTexts::cleanup() {
     CloseWorkPages(main());
     // A hint still due goes under the keys this test set, not the next test's.
-    QTRY_VERIFY(!app().hints().pending());
-    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY2(!app().hints().pending(), "a one-time hint is still due");
+    QTRY_VERIFY2(!QApplication::activeModalWidget(), qPrintable(ModalsStillOpen()));
     m_inspector.reset();
 }
 
@@ -263,7 +276,7 @@ void TestWholeTexts::importCatalogue() {
     m_inspector->chooseFile(m_catalogue);
     QTest::mouseClick(main()->importPage()->window()->openButton(), Qt::LeftButton);
     QTRY_COMPARE(main()->importPage()->window()->table()->rowCount(), 2);
-    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY2(!QApplication::activeModalWidget(), qPrintable(ModalsStillOpen()));
 }
 
 void TestWholeTexts::resizeMain(const QSize& size) {
@@ -321,6 +334,30 @@ void TestWholeTexts::theManageGridAfterAnEditShowsItsWholeText() {
     QVERIFY(!grid->selectionModel()->selectedIndexes().isEmpty());
     const QStringList cut = CutTexts(manage);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+// The desktop's font grown from 9 pt to 14.4 pt while the Manage page and
+// the list show: their grids fit their columns to it at once.
+void TestWholeTexts::theGridsShowTheirWholeTextsAfterTheFontGrows() {
+    resizeMain(QSize(1500, 900));
+    QVERIFY(OpenWorkPage(main(), kPageManage));
+    QApplication::processEvents();
+    const QFont before = QApplication::font();
+    const auto restore = qScopeGuard([before] { QApplication::setFont(before); });
+    QFont larger = before;
+    larger.setPointSizeF(before.pointSizeF() * 1.6);
+    QApplication::setFont(larger);
+    const auto gridCuts = [this] {
+        QStringList cut = CutTexts(main()->managePage()->window());
+        cut << CutTexts(main()->listWindow());
+        cut.removeIf([](const QString& line) {
+            return !line.contains(QStringLiteral(": cell (")) && !line.contains(QStringLiteral(": heading "));
+        });
+        return cut;
+    };
+    QTRY_COMPARE(main()->listWindow()->font().pointSizeF(), larger.pointSizeF());
+    QTest::qWait(100);  // the windows' layouts settle to the new font
+    QTRY_VERIFY2(gridCuts().isEmpty(), qPrintable(gridCuts().join(QLatin1Char('\n'))));
 }
 
 void TestWholeTexts::theHelpLineShowsEveryNoteWhole_data() {
@@ -448,9 +485,9 @@ void TestWholeTexts::aDialogOrBoxShowsItsWholeText() {
     QFETCH(QSize, size);
     resizeMain(size);
     trigger(opened);
-    if (titles.isEmpty()) QTRY_VERIFY(!m_inspector->seen.isEmpty());
+    if (titles.isEmpty()) QTRY_VERIFY2(!m_inspector->seen.isEmpty(), "no window opened");
     else QTRY_VERIFY2(m_inspector->seen == titles, qPrintable(m_inspector->seen.join(QStringLiteral(" | "))));  // a hint comes a moment later
-    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY2(!QApplication::activeModalWidget(), qPrintable(ModalsStillOpen()));
     QVERIFY2(m_inspector->cut.isEmpty(), qPrintable(m_inspector->cut.join(QLatin1Char('\n'))));
 }
 

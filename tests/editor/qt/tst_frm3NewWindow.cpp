@@ -289,7 +289,7 @@ void TestEditorWindow::aNewMaterialFromNothingToStored() {
         QVERIFY(picker);
         shown = true;
         QCOMPARE(picker->tabs()->currentIndex(), int(kTabTrans));
-        QTRY_VERIFY(m_boxes.answers.empty());  // the hint came
+        QTRY_VERIFY2(m_boxes.answers.empty(), "waiting for the one-time hint");
         QTableWidget* table = picker->qtGrid(kTabTrans).widget();
         QCOMPARE(table->item(4, 0)->text(), QStringLiteral("  1060.0    "));
         table->scrollToItem(table->item(4, 0));

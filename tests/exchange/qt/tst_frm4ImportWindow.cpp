@@ -88,7 +88,7 @@ void TestImportWindow::aCatalogueIsReadReviewedAndAdded() {
     answerer.chooseFile(m_catalogue);
     m_boxes.answers = {kAnswerOk, kAnswerNo};
     QTest::mouseClick(page()->openButton(), Qt::LeftButton);
-    QVERIFY(answerer.done());
+    QTRY_ANSWERED(answerer);
     QCOMPARE(answerer.seen().front().title, QStringLiteral("Importing data to Kalvenor"));
     QTRY_COMPARE(m_boxes.shown.size(), std::size_t(2));
     QCOMPARE(m_boxes.shown[0],
@@ -166,7 +166,7 @@ void TestImportWindow::theTypePickedInTheDialogReadsTheFile() {
     m_boxes.unexpected.clear();
     m_boxes.answers = {kAnswerOk};  // the glass it cannot take is named
     QTest::mouseClick(page()->openButton(), Qt::LeftButton);
-    QVERIFY(answerer.done());
+    QTRY_ANSWERED(answerer);
     QCOMPARE(answerer.unscripted(), 0);
     QCOMPARE(column(page()->table(), 0), (Names{"T-SK16", "T-HERZ"}));
     QVERIFY(m_boxes.unexpected.empty());
@@ -174,7 +174,7 @@ void TestImportWindow::theTypePickedInTheDialogReadsTheFile() {
 
     answerer.chooseFile(backup, QStringLiteral("Kalvenor"));
     QTest::mouseClick(page()->openButton(), Qt::LeftButton);
-    QVERIFY(answerer.done());
+    QTRY_ANSWERED(answerer);
     QCOMPARE(answerer.unscripted(), 0);
     QCOMPARE(column(page()->table(), 0), (Names{"Crown '5'"}));
     QVERIFY2(m_boxes.unexpected.empty(), m_boxes.unexpected.empty() ? "" : m_boxes.unexpected.front().c_str());
@@ -201,7 +201,7 @@ void TestImportWindow::eachReadFitsTheColumnsAnew() {
         answerer.chooseFile(file);
         m_boxes.answers = {kAnswerOk};  // the glass it cannot take is named
         QTest::mouseClick(page()->openButton(), Qt::LeftButton);
-        QVERIFY(answerer.done());
+        QTRY_ANSWERED(answerer);
         QCOMPARE(t->rowCount(), 2);
         if (file == longNamed) {
             QCOMPARE(t->item(0, 1)->text(), QStringLiteral("Measured at the bench 2024 Q3"));

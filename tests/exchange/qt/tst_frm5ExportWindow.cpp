@@ -75,13 +75,13 @@ void TestExportWindow::backUpOneRowThenEverything() {
     ModalAnswerer answerer;
     answerer.chooseFile(file("one.GLZ"));
     QTest::mouseClick(page()->exportSelectedButton(), Qt::LeftButton);
-    QTRY_VERIFY(answerer.done());
+    QTRY_ANSWERED(answerer);
     QCOMPARE(answerer.seen().back().title, QStringLiteral("Exporting selected glass data to text file"));
     QCOMPARE(namesIn(file("one.GLZ")), Names{"N-BAF10"});
 
     answerer.chooseFile(file("all.GLZ"));
     QTest::mouseClick(page()->exportAllButton(), Qt::LeftButton);
-    QTRY_VERIFY(answerer.done());
+    QTRY_ANSWERED(answerer);
     QCOMPARE(answerer.seen().back().title, QStringLiteral("Exporting all glass data to text file"));
     QCOMPARE(namesIn(file("all.GLZ")), (Names{"N-BK7", "N-BAF10", "N-F2", "N-SF6", "N-SF11"}));
     QVERIFY(m_boxes.shown.empty());

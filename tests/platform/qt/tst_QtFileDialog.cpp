@@ -65,7 +65,7 @@ void TestQtFileDialog::saveTakesANewNameAndAsksBeforeOverwriting() {
     QCOMPARE(seen.size(), std::size_t(5));
     QVERIFY(seen[2].text.contains(QStringLiteral("Old.GLZ")));
     QCOMPARE(seen[2].buttons, QMessageBox::Yes | QMessageBox::No);
-    QVERIFY(answerer.done());
+    QTRY_ANSWERED(answerer);
 
     answerer.cancelInput();  // a step other than a choice cancels the chooser
     QCOMPARE(chooser.run(request(true, dir)).outcome, FileDialogResult::Cancelled);
@@ -94,7 +94,7 @@ void TestQtFileDialog::openGivesTheFileAndTheFilterInUse() {
     answerer.chooseFile(dir.filePath(QStringLiteral("missing.GLA"))).press(QMessageBox::Ok).cancelInput();
     QCOMPARE(chooser.run(req).outcome, FileDialogResult::Cancelled);
     QVERIFY(answerer.seen()[2].text.contains(QStringLiteral("missing.GLA")));
-    QVERIFY(answerer.done());
+    QTRY_ANSWERED(answerer);
     QCOMPARE(answerer.unscripted(), 0);
 }
 
@@ -132,7 +132,7 @@ void TestQtFileDialog::theTypeTheUserPicksComesBack() {
         if (target < 0) dialog->reject();
         QVERIFY2(target >= 0, qPrintable(picked + " is not in the list: " + items.join(QStringLiteral(" / "))));
         types->setFocus();
-        while (types->currentIndex() != target)
+        for (int step = 0; step < types->count() && types->currentIndex() != target; ++step)
             QTest::keyClick(types, types->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
         picking = true;
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -178,7 +178,7 @@ void TestQtFileDialog::theNamesFitAgainWhenTheTypeChanges() {
         QTRY_VERIFY(tree->columnWidth(0) > 0);
         before = tree->columnWidth(0);
         types->setFocus();
-        while (types->currentIndex() > 0) QTest::keyClick(types, Qt::Key_Up);
+        for (int step = 0; step < types->count() && types->currentIndex() > 0; ++step) QTest::keyClick(types, Qt::Key_Up);
         QTRY_COMPARE(tree->model()->rowCount(tree->rootIndex()), 1);
         needed = tree->sizeHintForIndex(tree->model()->index(0, 0, tree->rootIndex())).width();
         QTRY_VERIFY(tree->columnWidth(0) >= needed);

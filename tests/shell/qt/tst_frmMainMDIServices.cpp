@@ -78,7 +78,7 @@ void TestMainWindowServices::aDelayedHintShowsOnTheMainWindowsTimer() {
     answerer.press(QMessageBox::No);
     m_run.program().app().hints().Display("Pick the wavelengths.", "WaveSelector", true, 250, "Wavelengths");
     QVERIFY(answerer.seen().empty());  // not before the window has had its events
-    QTRY_VERIFY(answerer.done());
+    QTRY_ANSWERED(answerer);
     QCOMPARE(answerer.seen()[0].title, QStringLiteral("Wavelengths"));
     QCOMPARE(answerer.seen()[0].text, QStringLiteral("Pick the wavelengths.\r\n\r\nDo you want to see this message again?"));
     QCOMPARE(m_run.settings().get(kNewMsgSection, "WaveSelector"), std::optional<std::string>("-1"));
@@ -97,7 +97,7 @@ void TestMainWindowServices::aHintDueWhileAPageLoadsWaitsForTheLoad() {
         QVERIFY2(answerer.seen().empty(), "the hint opened inside the page's load");
         QThread::msleep(5);
     }
-    QTRY_VERIFY(answerer.done());
+    QTRY_ANSWERED(answerer);
     QCOMPARE(answerer.seen()[0].title, QStringLiteral("Wavelengths"));
 }
 
@@ -115,7 +115,7 @@ void TestMainWindowServices::theLogoOpensTheContactBoxAndItsButtonsTheSites() {
         ModalAnswerer answerer;
         answerer.press(c.button);
         QTest::mouseClick(window()->logoButton(), Qt::LeftButton);
-        QTRY_VERIFY(answerer.done());
+        QTRY_ANSWERED(answerer);
         QCOMPARE(answerer.unscripted(), 0);
         QCOMPARE(answerer.seen().size(), std::size_t(1));
         const ModalAnswerer::Seen& box = answerer.seen()[0];
@@ -133,7 +133,7 @@ void TestMainWindowServices::aBrowserThatCannotBeLaunchedIsReported() {
     ModalAnswerer answerer;
     answerer.press(QMessageBox::Yes).press(QMessageBox::Ok);
     QTest::mouseClick(window()->logoButton(), Qt::LeftButton);
-    QTRY_VERIFY(answerer.done());
+    QTRY_ANSWERED(answerer);
     QCOMPARE(answerer.seen().size(), std::size_t(2));
     QCOMPARE(answerer.seen()[1].text, QStringLiteral("Sorry: cannot launch your browser at this time."));
     QCOMPARE(answerer.seen()[1].icon, QMessageBox::Information);
@@ -156,7 +156,7 @@ void TestMainWindowServices::f1WithoutAHelpFileSaysSo() {
     ModalAnswerer answerer;
     answerer.press(QMessageBox::Ok);
     QTest::keyClick(window(), Qt::Key_F1);
-    QTRY_VERIFY(answerer.done());
+    QTRY_ANSWERED(answerer);
     std::filesystem::rename(helpFile() + ".old", helpFile());
     QVERIFY(m_urls.opened.empty());
     QCOMPARE(answerer.seen().size(), std::size_t(1));

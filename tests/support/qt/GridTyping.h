@@ -24,13 +24,15 @@ inline void TypeIntoCell(QtGrid& grid, int col, int row, const QString& text) {
     QCoreApplication::processEvents();  // the view commits an edit ended by Enter from its queue
 }
 
-inline void NarrowColumn(QTableWidget* table, int col, int pixels) {
-    QHeaderView* top = table->horizontalHeader();
+// A heading's section narrowed by pixels, its right edge dragged as the user drags it.
+inline void NarrowSection(QHeaderView* top, int section, int pixels) {
     QWidget* headings = top->viewport();
-    const int edge = top->sectionViewportPosition(col - 1) + top->sectionSize(col - 1) - 1;
+    const int edge = top->sectionViewportPosition(section) + top->sectionSize(section) - 1;
     const int y = top->height() / 2;
     QTest::mousePress(headings, Qt::LeftButton, Qt::NoModifier, QPoint(edge, y));
     QTest::mouseMove(headings, QPoint(edge - pixels / 2, y));
     QTest::mouseMove(headings, QPoint(edge - pixels, y));
     QTest::mouseRelease(headings, Qt::LeftButton, Qt::NoModifier, QPoint(edge - pixels, y));
 }
+
+inline void NarrowColumn(QTableWidget* table, int col, int pixels) { NarrowSection(table->horizontalHeader(), col - 1, pixels); }

@@ -19,6 +19,12 @@
 #include <deque>
 #include <vector>
 
+#include "support/qt/ModalWindows.h"
+
+// Waits a bounded time for every scripted step to be taken; a failure names
+// the first step still waiting.
+#define QTRY_ANSWERED(answerer) QTRY_VERIFY2((answerer).done(), qPrintable((answerer).waitingFor()))
+
 class ModalAnswerer : public QObject {
 public:
     struct Seen {
@@ -54,6 +60,23 @@ public:
     const std::vector<Seen>& seen() const { return m_seen; }
     int unscripted() const { return m_unscripted; }
     bool done() const { return m_steps.empty(); }
+    // The first step still waiting for its window, in words; empty when done.
+    QString waitingFor() const {
+        if (m_steps.empty()) return {};
+        const Step& s = m_steps.front();
+        QString step;
+        switch (s.kind) {
+        case Step::Press: step = QStringLiteral("a message box, to press button %1").arg(int(s.button)); break;
+        case Step::Escape: step = QStringLiteral("a message box, to press Escape"); break;
+        case Step::Type: step = QStringLiteral("an input box, to type \"%1\"").arg(s.text); break;
+        case Step::CancelInput: step = QStringLiteral("an input box or file dialog, to cancel"); break;
+        case Step::ChooseFile: step = QStringLiteral("a file dialog, to choose %1").arg(s.text); break;
+        }
+        return QStringLiteral("waiting for %1 (%2 of the script's steps left; open: %3)")
+            .arg(step)
+            .arg(m_steps.size())
+            .arg(ModalWindowName(QApplication::activeModalWidget()));
+    }
 
 private:
     struct Step {
@@ -137,9 +160,9 @@ private:
         const int target = types ? types->findText(type, Qt::MatchStartsWith) : -1;
         if (target < 0) return false;
         types->setFocus();
-        while (types->currentIndex() != target)
+        for (int step = 0; step < types->count() && types->currentIndex() != target; ++step)
             QTest::keyClick(types, types->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
-        return true;
+        return types->currentIndex() == target;
     }
 
     QTimer m_timer;
