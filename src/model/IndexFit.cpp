@@ -175,6 +175,12 @@ constexpr double kPoleClearance = 0.02;
 // enough: where formulas reproduce the points equally well, the fit prefers
 // poles up to this far out.
 constexpr double kClearEnough = 0.25;
+// A term weaker than this part of the strongest, its pole nearer the points
+// than far enough, is a spike: it bends the curve at an end of the range
+// alone. A formula with one is kept only where it lowers the largest
+// residual below this part of the best without one.
+constexpr double kWeakTerm = 1e-3;
+constexpr double kSpikeGain = 0.9;
 // The search's places for poles: below the band at these parts of its lower
 // end, above it at these multiples of its upper end (in wavelength).
 constexpr std::array<double, 5> kPlacesBelow{-0.5, 0.15, 0.3, 0.5, 0.75};
@@ -294,6 +300,7 @@ struct Formula {
     bool done = false;     // the points reproduced to their precision
     bool settled = true;   // its iteration ended; False when it ran out of steps
     double clearance = 0;  // of its nearest pole from the band, relative, in wavelength
+    bool spike = false;    // a weak term with its pole near the points
 };
 
 double largestResidual(const FitPoints& p, std::span<const double> model) {
@@ -322,6 +329,16 @@ double clearanceOf(const FitPoints& p, const Formula& f) {
     return nearest;
 }
 
+// Whether a term of no strength beside the others has its pole near the points.
+bool spikeOf(const FitPoints& p, const Formula& f) {
+    const auto m = static_cast<std::size_t>(f.m);
+    double strongest = 0;
+    for (std::size_t k = 0; k < m; ++k) strongest = std::max(strongest, std::fabs(f.a[k]));
+    for (std::size_t k = 0; k < m; ++k)
+        if (clearanceOf(p, f.a[k + m]) < kClearEnough && std::fabs(f.a[k]) < kWeakTerm * strongest) return true;
+    return false;
+}
+
 // A glass's formula: no B and no pole below 0.
 bool glassLike(const Formula& f) {
     return std::all_of(f.a.begin(), f.a.begin() + 2 * f.m, [](double v) { return v >= 0; });
@@ -335,15 +352,20 @@ bool asGood(const Formula& f, const Formula& than) {
 
 // The formula the fit ends with among those it reached: the lowest sum of
 // squares, unless another as good is a glass's where it is not, or keeps its
-// poles farther from the points.
+// poles farther from the points; one with a spike only where it reproduces
+// the points clearly better than every one without.
 const Formula& choose(const std::vector<Formula>& ends) {
-    const Formula* best = &ends.front();
+    double clean = std::numeric_limits<double>::infinity();
     for (const Formula& f : ends)
-        if (f.chisq < best->chisq) best = &f;
+        if (!f.spike) clean = std::min(clean, f.largest);
+    auto admitted = [clean](const Formula& f) { return !f.spike || f.largest < kSpikeGain * clean; };
+    const Formula* best = nullptr;
+    for (const Formula& f : ends)
+        if (admitted(f) && (!best || f.chisq < best->chisq)) best = &f;
     const Formula* chosen = best;
     auto rank = [](const Formula& f) { return std::pair{glassLike(f), f.clearance}; };
     for (const Formula& f : ends)
-        if (asGood(f, *best) && rank(f) > rank(*chosen)) chosen = &f;
+        if (admitted(f) && asGood(f, *best) && rank(f) > rank(*chosen)) chosen = &f;
     return *chosen;
 }
 
@@ -361,6 +383,7 @@ bool givenFormula(const FitPoints& p, std::span<const double> a, int m, Formula&
     f.largest = largestResidual(p, values);
     f.done = reproduced(p, f.largest, f.chisq);
     f.clearance = clearanceOf(p, f);
+    f.spike = spikeOf(p, f);
     return true;
 }
 
@@ -466,6 +489,7 @@ private:
         out.largest = largestResidual(m_p, std::span<const double>(t.model.data(), m_p.count));
         out.done = reproduced(m_p, out.largest, t.chisq);
         out.clearance = clearanceOf(m_p, out);
+        out.spike = spikeOf(m_p, out);
         return out;
     }
 
@@ -641,8 +665,9 @@ Formula asFiveTerms(const FitPoints& p, const Formula& three) {
 // reproduces the points to their precision; otherwise the best of it, the
 // iteration from the given start's poles (its end, given), and the
 // iterations from the three-term poles with two more beside them where the
-// points may call for them: of no strength outside all others, one below the
-// band and one above, two above or two below.
+// points may call for them: of no strength outside all others, or at pairs
+// of places below and above the band. A five-term formula counts only where
+// it follows the three-term curve.
 Formula fiveTerms(const FitPoints& p, const Formula& three, const Formula* fromGiven) {
     std::vector<Formula> ends{asFiveTerms(p, three)};
     if (three.done) return ends.front();

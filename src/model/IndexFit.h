@@ -50,7 +50,9 @@ std::string SchottFitFailure();
 // a first start that reproduces the points with a glass's formula whose
 // poles keep well clear ends the fit at once) and ends with the best sound
 // formula reached; among formulas that reproduce the points equally well it
-// prefers a glass's (no B or C below 0) with its poles farther out. Five
+// prefers a glass's (no B or C below 0) with its poles farther out, and a
+// spike (a weak term with its pole near the points) it keeps only where that
+// reproduces the points clearly better. Five
 // terms end with the three-term answer and two terms of no strength where
 // that reproduces the points; otherwise with the best of it and the
 // five-term formulas that follow the same curve between the points. Points

@@ -181,3 +181,28 @@ TEST(SellmeierGlassesTest, AWideInfraredRangeFromSixExactPoints) {
     EXPECT_LE(f.largest, 1e-9);
     expectUsable(f, 3, nm.front(), nm.back());
 }
+
+// Noisy catalogue lines: two more terms buy no weak term whose pole stands
+// just past the last line, a spike that reproduces that line's noise and
+// leaves the curve just beyond it far off.
+TEST(SellmeierGlassesTest, FiveTermsAddNoSpikeToNoisyPoints) {
+    for (const char* wanted : {"F5, catalogue lines, noisy, 5 decimals", "N-LASF9, catalogue lines, noisy, 6 decimals"}) {
+        SCOPED_TRACE(wanted);
+        const std::vector<SellmeierCase> cases = PublishedSellmeierCases();
+        const auto c = std::find_if(cases.begin(), cases.end(), [&](const SellmeierCase& k) { return k.name == wanted; });
+        ASSERT_NE(c, cases.end());
+        ScriptedBoxes boxes;
+        const Fit f = fit(c->points, c->nm.size(), 5, nullptr, boxes);
+        ASSERT_TRUE(f.ok);
+        const float lo = c->nm.front(), hi = c->nm.back() * 1.015f;
+        double worst = 0;
+        for (int j = 0; j <= 400; ++j) {
+            const float nm = lo + (hi - lo) * static_cast<float>(j) / 400;
+            bool ok = false;
+            const double n = EvaluateIndex(f.def, nm, f.def.formulaType, ok);
+            ASSERT_TRUE(ok) << nm;
+            worst = std::max(worst, std::fabs(n - SellmeierIndexAt(c->glass->a, 3, SellmeierX(nm))));
+        }
+        EXPECT_LE(worst, std::max(10 * std::pow(10.0, -c->decimals), 20 * c->noise));
+    }
+}
