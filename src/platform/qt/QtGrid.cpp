@@ -180,6 +180,7 @@ QtGrid::QtGrid(QWidget* parent) : m_table(new QTableWidget(parent)) {
     }));
     m_connections.push_back(QObject::connect(t->horizontalHeader(), &QHeaderView::sectionResized, t,
                                              [this](int c, int, int size) { userResized(c + 1, size); }));
+    m_rowLine = t->fontMetrics().height();
     shapeChanged();
     for (int c = 0; c <= maxCols(); ++c) columnChanged(c);
 }
@@ -410,6 +411,12 @@ void QtGrid::fontChanged() {
         fit.stale = true;
     }
     m_measuredFont = m_table->font();
+    // The rows keep the room the window gave them around the line: a row of
+    // the old font's height would cut the tops and tails of the new letters.
+    const int line = m_table->fontMetrics().height();
+    QHeaderView* side = m_table->verticalHeader();
+    if (line != m_rowLine) side->setDefaultSectionSize(std::max(1, side->defaultSectionSize() + line - m_rowLine));
+    m_rowLine = line;
     fitStale();
 }
 

@@ -14,8 +14,9 @@
 // the fonts of the display measure them (unless setWidensToTexts(false)), and
 // fits again, narrower too, whenever the program changes its texts, and every
 // column when the font changes (the desktop's font or scale, or the table's
-// own). While redraw is off the fit waits until it is back on, so a fill fits
-// once. A width the user drags stays until the program sets that column's width.
+// own), when the rows also keep their room around the font's line. While
+// redraw is off the fit waits until it is back on, so a fill fits once. A
+// width the user drags stays until the program sets that column's width.
 #pragma once
 
 #include <QFont>
@@ -95,7 +96,7 @@ private:
     // The header stretches the column to the table's edge: its size is not the user's.
     bool stretched(int col) const;
     void userResized(int col, int pixels);
-    // Fits every column again for the table's new font.
+    // Fits every column again for the table's new font, and the rows' heights.
     void fontChanged();
     void raiseMouse(QWidget* from, QMouseEvent* event);
     void raiseKey(QKeyEvent* event, bool down);
@@ -106,6 +107,7 @@ private:
     std::vector<QMetaObject::Connection> m_connections;
     mutable std::vector<ColumnFit> m_fits;  // columns 0..maxCols
     mutable QFont m_measuredFont;
+    int m_rowLine = 0;  // the font's line height the rows were last sized for
     bool m_applyingWidths = false;
     bool m_widensToTexts = true;
     bool m_headingPressed = false;  // a mouse button is down on the column headings

@@ -2,7 +2,8 @@
 // changes (the desktop's, which reaches it as the application's, or the
 // window's own), every column fits its heading and texts again, larger or
 // smaller, and a width given in characters is one of the new font; a width
-// the user dragged stays as it was.
+// the user dragged stays as it was. The rows keep their room around the
+// new font's line.
 #include <QApplication>
 #include <QHeaderView>
 #include <QVBoxLayout>
@@ -12,6 +13,17 @@
 #include "support/qt/CutTexts.h"
 #include "support/qt/GridTyping.h"
 
+namespace {
+
+// A grid filling a window of its own.
+struct GridWindow {
+    GridWindow() { (new QVBoxLayout(&window))->addWidget(grid.widget()); }
+    QWidget window;
+    QtGrid grid{&window};
+};
+
+}  // namespace
+
 class TestQtGridFonts : public QObject {
     Q_OBJECT
 private slots:
@@ -19,8 +31,13 @@ private slots:
     void cleanup();
     void everyColumnFitsAgainWhenTheFontChanges_data();
     void everyColumnFitsAgainWhenTheFontChanges();
+    void theRowsKeepTheirRoomWhenTheFontChanges_data() { everyColumnFitsAgainWhenTheFontChanges_data(); }
+    void theRowsKeepTheirRoomWhenTheFontChanges();
 
 private:
+    // The application's font or the window's, scaled, as the table now has it.
+    void changeFont(QWidget& window, QTableWidget* table, bool application, double scale);
+
     QFont m_startFont;
 };
 
@@ -30,6 +47,15 @@ void TestQtGridFonts::initTestCase() {
 }
 
 void TestQtGridFonts::cleanup() { QApplication::setFont(m_startFont); }
+
+void TestQtGridFonts::changeFont(QWidget& window, QTableWidget* table, bool application, double scale) {
+    QFont changed = application ? QApplication::font() : table->font();
+    changed.setPointSizeF(changed.pointSizeF() * scale);
+    if (application) QApplication::setFont(changed);
+    else window.setFont(changed);
+    QApplication::processEvents();
+    QCOMPARE(table->font().pointSizeF(), changed.pointSizeF());
+}
 
 void TestQtGridFonts::everyColumnFitsAgainWhenTheFontChanges_data() {
     QTest::addColumn<bool>("application");
@@ -42,10 +68,9 @@ void TestQtGridFonts::everyColumnFitsAgainWhenTheFontChanges_data() {
 void TestQtGridFonts::everyColumnFitsAgainWhenTheFontChanges() {
     QFETCH(bool, application);
     QFETCH(double, scale);
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    QtGrid grid(&window);
-    layout->addWidget(grid.widget());
+    GridWindow shown;
+    QWidget& window = shown.window;
+    QtGrid& grid = shown.grid;
     window.resize(1500, 400);
     grid.setMaxCols(4);
     grid.setMaxRows(2);
@@ -72,12 +97,8 @@ void TestQtGridFonts::everyColumnFitsAgainWhenTheFontChanges() {
     };
     QVERIFY2(cut().isEmpty(), qPrintable(cut().join(QLatin1Char('\n'))));
 
-    QFont changed = application ? QApplication::font() : table->font();
-    changed.setPointSizeF(changed.pointSizeF() * scale);
-    if (application) QApplication::setFont(changed);
-    else window.setFont(changed);
-    QApplication::processEvents();
-    QCOMPARE(table->font().pointSizeF(), changed.pointSizeF());
+    changeFont(window, table, application, scale);
+    if (QTest::currentTestFailed()) return;
 
     const QList<int> after = widths();
     QVERIFY2(cut().isEmpty(), qPrintable(cut().join(QLatin1Char('\n'))));
@@ -86,6 +107,31 @@ void TestQtGridFonts::everyColumnFitsAgainWhenTheFontChanges() {
                  qPrintable(QStringLiteral("column %1: %2 px before, %3 px after").arg(c + 1).arg(before[c]).arg(after[c])));
     QCOMPARE(after[2], grid.pixelsFor(20));
     QCOMPARE(after[3], before[3]);
+}
+
+// Rows given room around the text, as the windows give theirs: at 14 pt a
+// row of the 9 pt font cut the tails of "g", "y" and "q".
+void TestQtGridFonts::theRowsKeepTheirRoomWhenTheFontChanges() {
+    QFETCH(bool, application);
+    QFETCH(double, scale);
+    GridWindow shown;
+    QWidget& window = shown.window;
+    QtGrid& grid = shown.grid;
+    QTableWidget* table = grid.widget();
+    const int room = 6;
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + room);
+    grid.setMaxCols(1);
+    grid.setMaxRows(2);
+    grid.setBlockText(GridBlock::all(), "Pgyjq glass typed by Ygor\r\nN-BK7\r\n");
+    window.resize(600, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    changeFont(window, table, application, scale);
+    if (QTest::currentTestFailed()) return;
+    for (int r = 0; r < 2; ++r) QCOMPARE(table->rowHeight(r), table->fontMetrics().height() + room);
+    const QStringList cut = CutTexts(&window);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestQtGridFonts)

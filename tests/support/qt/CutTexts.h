@@ -1,7 +1,8 @@
 // Finds the texts a window cuts: a label, button, grid heading, grid cell or list item
 // whose text, measured in the widget's own font, needs more room than the
-// widget gives it, and a text view or scroll area that hides part of what it
-// holds without a scroll bar to reach it. Only what is on the screen counts:
+// widget gives it (a grid cell also when its row is lower than the font's
+// line), and a text view or scroll area that hides part of what it holds
+// without a scroll bar to reach it. Only what is on the screen counts:
 // hidden widgets, hidden columns, and grid rows and columns scrolled out of
 // sight are left alone.
 #pragma once
@@ -151,6 +152,16 @@ inline void grid(const QTableView* view, QStringList& cut) {
                            .arg(text)
                            .arg(needed)
                            .arg(view->columnWidth(c));
+            // A row lower than the font's line cuts the tails and tops of its letters.
+            const int tall = QFontMetrics(font).height();
+            if (tall > view->rowHeight(r))
+                cut << QStringLiteral("%1: cell (%2, %3) \"%4\" needs %5 px of height, has %6")
+                           .arg(where(view))
+                           .arg(r + 1)
+                           .arg(c + 1)
+                           .arg(text)
+                           .arg(tall)
+                           .arg(view->rowHeight(r));
         }
     }
 }
